@@ -6,8 +6,9 @@
 #include "dsp.h"
 
 namespace {
-// Prescaler periods in SMP cycles: 8 kHz for timers 0 and 1, 64 kHz for timer 2.
-constexpr uint32_t kTimerSteps[3] = {128, 128, 16};
+// Prescaler periods in SMP cycles, as powers of two: 128 (8 kHz) for timers 0 and 1, 16
+// (64 kHz) for timer 2.
+constexpr uint8_t kTimerStepShifts[3] = {7, 7, 4};
 
 enum Reg : unsigned {
     kTest = 0x0, kControl = 0x1, kDspAddr = 0x2, kDspData = 0x3,
@@ -18,7 +19,7 @@ enum Reg : unsigned {
 SmpBus::SmpBus() {
     std::memset(ram_, 0, sizeof ram_);
     for (int i = 0; i < 3; i++)
-        timers_[i].step = kTimerSteps[i];
+        timers_[i].step_shift = kTimerStepShifts[i];
 }
 
 void SmpBus::set_flat(bool flat, BusTrace* trace) {
@@ -67,7 +68,7 @@ void SmpBus::power_on() {
     for (int i = 0; i < 3; i++) {
         SmpTimer& t = timers_[i];
         t = SmpTimer();
-        t.step = kTimerSteps[i];
+        t.step_shift = kTimerStepShifts[i];
         t.counter = 0x0F;
     }
     rom_mapped_ = false;  // RAM was just filled: nothing is saved under the ROM yet
@@ -85,7 +86,7 @@ void SmpBus::restore_io_from_ram() {
     for (int i = 0; i < 3; i++) {
         SmpTimer& t = timers_[i];
         t = SmpTimer();
-        t.step = kTimerSteps[i];
+        t.step_shift = kTimerStepShifts[i];
         t.set_target(io[kTarget0 + i]);
         t.counter = io[kCounter0 + i] & 0x0F;
         t.enabled = (io[kControl] >> i) & 1;

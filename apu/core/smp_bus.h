@@ -90,7 +90,17 @@ public:
     const SmpTimer& timer(int i) const { return timers_[i]; }
     bool flat() const { return flat_; }
     // See SmpTimer::next_count; `i` is 0..2.
-    uint64_t next_count(int i) { return timers_[i].next_count(cycle_); }
+    uint64_t next_count(int i, uint64_t now) { return timers_[i].next_count(now); }
+
+    // The processor's own fast path (see Spc700): plain RAM below these limits outside the
+    // I/O page; everything else goes through the slow accessors at the given cycle.
+    static bool in_io_page(uint16_t addr) { return (addr & 0xFFF0) == 0x00F0; }
+    uint32_t read_slow_from() const { return read_slow_from_; }
+    uint32_t write_slow_from() const { return write_slow_from_; }
+    bool tracing() const { return trace_ != nullptr; }
+    uint8_t read_slow(uint16_t addr, uint64_t cycle) { cycle_ = cycle; return read_slow(addr); }
+    void write_slow(uint16_t addr, uint8_t value, uint64_t cycle) { cycle_ = cycle; write_slow(addr, value); }
+    void record_idle() { record(0, 0, BusEvent::Idle); }
 
 private:
     uint8_t read_slow(uint16_t addr);
@@ -104,7 +114,6 @@ private:
     void record(uint16_t addr, uint8_t value, BusEvent::Kind kind);
 
     uint64_t cycle_ = 0;
-    static bool in_io_page(uint16_t addr) { return (addr & 0xFFF0) == 0x00F0; }
 
     // Accesses in the I/O page and at or above these take the slow path: the ROM while it is
     // mapped, everything while a flat-mode trace records. The slow path of flat mode is RAM.

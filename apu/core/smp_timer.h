@@ -1,12 +1,12 @@
-// One of the three SMP timers: a prescaler stage that ticks every `step` cycles (128 for the
-// 8 kHz timers, 16 for the 64 kHz one), an 8-bit divider compared with the target, and the
+// One of the three SMP timers: a prescaler stage that ticks every 2^`step_shift` cycles (128
+// for the 8 kHz timers, 16 for the 64 kHz one), an 8-bit divider compared with the target, and the
 // 4-bit counter the CPU reads. Caught up lazily, only when the CPU touches a timer register.
 #pragma once
 #include <cstdint>
 
 struct SmpTimer {
     uint64_t next_tick = 1;   // absolute cycle of the next prescaler tick
-    uint32_t step = 128;
+    uint8_t step_shift = 7;
     uint16_t target = 256;    // 1..256; a written 0 means 256
     uint8_t divider = 0;
     uint8_t counter = 0;
@@ -17,8 +17,8 @@ struct SmpTimer {
     void catch_up(uint64_t now) {
         if (now < next_tick)
             return;
-        uint64_t ticks = (now - next_tick) / step + 1;
-        next_tick += ticks * step;
+        uint64_t ticks = ((now - next_tick) >> step_shift) + 1;
+        next_tick += ticks << step_shift;
         if (enabled)
             count(ticks);
     }
@@ -33,7 +33,7 @@ struct SmpTimer {
             return now;
         if (!enabled)
             return UINT64_MAX;
-        return next_tick + uint64_t(ticks_to_match() - 1) * step;
+        return next_tick + (uint64_t(ticks_to_match() - 1) << step_shift);
     }
 
 private:

@@ -245,8 +245,8 @@ SPC_HOT uint64_t Spc700::skip_poll_rounds(uint16_t loop_start, unsigned loop_byt
     // Code fetched from the I/O page reads registers, which need not repeat.
     if (loop_start < 0x100 && loop_start + loop_bytes > 0xF0)
         return 0;
-    uint64_t now = bus_.cycle();
-    uint64_t count_at = bus_.next_count(counter_addr - 0xFD);
+    uint64_t now = clock_;
+    uint64_t count_at = bus_.next_count(counter_addr - 0xFD, now);
     if (count_at <= now + read_offset)
         return 0;
     // Rounds whose read comes before the count (at least one), as far as the run reaches.
@@ -254,7 +254,7 @@ SPC_HOT uint64_t Spc700::skip_poll_rounds(uint16_t loop_start, unsigned loop_byt
     uint64_t fit = run_end_ > now ? (run_end_ - now) / round : 0;
     if (rounds > fit)
         rounds = fit;
-    bus_.set_cycle(now + rounds * round);
+    clock_ = now + rounds * round;
     return rounds;
 }
 
@@ -279,8 +279,14 @@ SPC_HOT void Spc700::skip_move_poll() {
     if (!skip_poll_rounds(pc_, length + 2, addr, length + 1 + 4, length + 1))
         return;
     // As the last skipped round leaves them: the register loaded with 0.
-    uint8_t& reg = (op == 0xE4 || op == 0xE5) ? a_ : (op == 0xF8 || op == 0xE9) ? x_ : y_;
-    reg = 0;
+    // (Assigned by name: a reference to a register would keep them all out of machine
+    // registers in the run loop.)
+    if (op == 0xE4 || op == 0xE5)
+        a_ = 0;
+    else if (op == 0xF8 || op == 0xE9)
+        x_ = 0;
+    else
+        y_ = 0;
     set_nz(0);
 }
 
@@ -340,8 +346,11 @@ SPC_HOT void Spc700::decimal_adjust(bool subtract) {
 #define ODD_ROW_CASES(low) ROW_CASES(0x10 + low)
 
 void Spc700::step() {
-    if (!halted_)
-        execute();
+    if (halted_)
+        return;
+    attach_clock();
+    execute();
+    detach_clock();
 }
 
 // Inlined into the run loop: the dispatch is the hot path of the whole processor.
@@ -667,7 +676,9 @@ void Spc700::run_until(uint64_t end) {
     // The loop runs on a local copy: its registers cannot be reached through RAM writes or
     // calls, so the compiler keeps them in machine registers instead of memory.
     Spc700 cpu(*this);
+    cpu.attach_clock();
     cpu.run_loop(end);
+    cpu.detach_clock();
     pc_ = cpu.pc_;
     a_ = cpu.a_;
     x_ = cpu.x_;
@@ -684,8 +695,16 @@ SPC_HOT void Spc700::run_loop(uint64_t end) {
     // Far from the end no instruction can overrun it; only the last few need a look ahead.
     constexpr unsigned kLongest = 12;
     run_end_ = end;
-    while (!halted_ && bus_.cycle() + kLongest <= end)
-        execute();
-    while (!halted_ && bus_.cycle() + kMaxCycles[bus_.peek(pc_)] <= end)
+    if (halted_)
+        return;
+    if (end >= kLongest) {
+        const uint64_t last_safe_start = end - kLongest;
+        while (clock_ <= last_safe_start) {
+            execute();
+            if (halted_)
+                return;
+        }
+    }
+    while (!halted_ && clock_ + kMaxCycles[bus_.peek(pc_)] <= end)
         execute();
 }

@@ -39,13 +39,47 @@ public:
     void set_reference_quirks(bool on) { quirks_ = on; }
 
 private:
-    SPC_HOT uint8_t fetch() { return bus_.read(pc_++); }
+    // The processor keeps its own copy of the bus clock and of the bus's fast-path limits, so
+    // that inside a run they live in machine registers: an access to plain RAM then costs a
+    // compare and a load, and only I/O, the ROM and traced accesses reach the bus's slow path,
+    // which gets the exact cycle passed along.
+    SPC_HOT uint8_t read(uint16_t addr) {
+        ++clock_;
+        if (SmpBus::in_io_page(addr) || addr >= read_slow_from_)
+            return bus_.read_slow(addr, clock_);
+        return ram_[addr];
+    }
+    SPC_HOT void write(uint16_t addr, uint8_t v) {
+        ++clock_;
+        if (SmpBus::in_io_page(addr) || addr >= write_slow_from_) {
+            bus_.write_slow(addr, v, clock_);
+            load_bus_limits();  // a control write can map or unmap the ROM
+        } else {
+            ram_[addr] = v;
+        }
+    }
+    SPC_HOT void idle() {
+        ++clock_;
+        if (tracing_)
+            bus_.record_idle();
+    }
+    void load_bus_limits() {
+        read_slow_from_ = bus_.read_slow_from();
+        write_slow_from_ = bus_.write_slow_from();
+    }
+    // Takes over the bus clock and limits before running, and hands the clock back after.
+    void attach_clock() {
+        clock_ = bus_.cycle();
+        ram_ = bus_.ram();
+        tracing_ = bus_.tracing();
+        load_bus_limits();
+    }
+    void detach_clock() { bus_.set_cycle(clock_); }
+
+    SPC_HOT uint8_t fetch() { return read(pc_++); }
     SPC_HOT uint16_t fetch16() { uint8_t lo = fetch(); return uint16_t(lo | fetch() << 8); }
-    SPC_HOT void dummy_fetch() { bus_.read(pc_); }
+    SPC_HOT void dummy_fetch() { read(pc_); }
     SPC_HOT uint16_t dp(unsigned offset) const { return uint16_t((psw_ & P ? 0x100 : 0) | (offset & 0xFF)); }
-    SPC_HOT uint8_t read(uint16_t addr) { return bus_.read(addr); }
-    SPC_HOT void write(uint16_t addr, uint8_t v) { bus_.write(addr, v); }
-    SPC_HOT void idle() { bus_.idle(); }
     SPC_HOT void push(uint8_t v) { write(uint16_t(0x100 | sp_--), v); }
     SPC_HOT uint8_t pop() { return read(uint16_t(0x100 | ++sp_)); }
 
@@ -88,4 +122,9 @@ private:
     bool skip_polls_ = true;
     bool quirks_ = false;
     uint64_t run_end_ = 0;  // end of the current run_until, 0 outside one
+
+    uint64_t clock_ = 0;    // the bus clock while attached
+    uint8_t* ram_ = nullptr;
+    uint32_t read_slow_from_ = 0, write_slow_from_ = 0;
+    bool tracing_ = false;
 };
