@@ -29,9 +29,11 @@ void SmpBus::set_flat(bool flat, BusTrace* trace) {
 }
 
 void SmpBus::update_ranges() {
-    rom_from_ = rom_mapped_ && !flat_ ? kBootRomBase : 0x10000;
+    // With the reference's quirks the RAM holds the ROM image while it is mapped, so reads
+    // there are plain RAM reads.
+    rom_from_ = rom_mapped_ && !flat_ && !quirks_ ? kBootRomBase : 0x10000;
     read_slow_from_ = trace_ ? 0 : rom_from_;
-    write_slow_from_ = trace_ ? 0 : quirks_ ? rom_from_ : 0x10000;
+    write_slow_from_ = trace_ ? 0 : rom_mapped_ && !flat_ && quirks_ ? kBootRomBase : 0x10000;
 }
 
 void SmpBus::map_rom(bool mapped) {

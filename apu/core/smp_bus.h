@@ -48,8 +48,8 @@ public:
     // Reproduces how the reference player maps the boot ROM (off by default): it keeps the ROM
     // image in the RAM the DSP reads and saves the RAM under it aside while the ROM is mapped,
     // so the DSP sees the image there (and its echo writes land on it), CPU writes to
-    // $FFC0-$FFFF go to the saved RAM, and unmapping brings the saved RAM back. The CPU still
-    // reads the boot ROM while it is mapped.
+    // $FFC0-$FFFF go to the saved RAM, and unmapping brings the saved RAM back. The CPU reads
+    // the image as the reference does: the boot ROM, unless echo writes have landed there.
     void set_reference_quirks(bool on);
     bool reference_quirks() const { return quirks_; }
 
@@ -119,7 +119,7 @@ private:
     // mapped, everything while a flat-mode trace records. The slow path of flat mode is RAM.
     uint32_t read_slow_from_ = 0x10000;
     uint32_t write_slow_from_ = 0x10000;
-    uint32_t rom_from_ = 0x10000;  // where reads see the ROM
+    uint32_t rom_from_ = 0x10000;  // where reads see the ROM rather than the RAM
     bool flat_ = false;
     bool rom_mapped_ = false;
     bool quirks_ = false;

@@ -38,8 +38,8 @@ void Spc700::set_registers(const SpcRegisters& r) {
 
 
 SPC_HOT uint16_t Spc700::read_word_dp(uint8_t d) {
-    uint8_t lo = read(dp(d));
-    uint8_t hi = read(dp(d + 1));
+    uint8_t lo = read_dp(dp(d));
+    uint8_t hi = read_dp(dp(d + 1));
     return uint16_t(lo | hi << 8);
 }
 
@@ -57,12 +57,12 @@ SPC_HOT uint16_t Spc700::addr_indirect_indexed() {
 
 SPC_HOT uint8_t Spc700::read_operand(uint8_t opcode) {
     switch (opcode & 0x1F) {
-    case 0x04: return read(dp(fetch()));
+    case 0x04: return read_dp(dp(fetch()));
     case 0x05: return read(fetch16());
-    case 0x06: dummy_fetch(); return read(dp(x_));
+    case 0x06: dummy_fetch(); return read_dp(dp(x_));
     case 0x07: return read(addr_indexed_indirect());
     case 0x08: return fetch();
-    case 0x14: return read(addr_dp_indexed(x_));
+    case 0x14: return read_dp(addr_dp_indexed(x_));
     case 0x15: return read(addr_abs_indexed(x_));
     case 0x16: return read(addr_abs_indexed(y_));
     default:   return read(addr_indirect_indexed());
@@ -129,7 +129,7 @@ SPC_HOT void Spc700::alu_memory(uint8_t opcode) {
     uint16_t addr;
     switch (opcode & 0x1F) {
     case 0x09:  // dp,dp
-        src = read(dp(fetch()));
+        src = read_dp(dp(fetch()));
         addr = dp(fetch());
         break;
     case 0x18:  // dp,#imm
@@ -138,15 +138,15 @@ SPC_HOT void Spc700::alu_memory(uint8_t opcode) {
         break;
     default:    // (X),(Y)
         dummy_fetch();
-        src = read(dp(y_));
+        src = read_dp(dp(y_));
         addr = dp(x_);
         break;
     }
-    uint8_t result = alu(kind, read(addr), src);
+    uint8_t result = alu(kind, read_dp(addr), src);
     if (kind == kCmp)
         idle();
     else
-        write(addr, result);
+        write_dp(addr, result);
 }
 
 SPC_HOT uint8_t Spc700::shift(unsigned kind, uint8_t v) {
@@ -175,10 +175,10 @@ SPC_HOT void Spc700::shift_memory(uint8_t opcode) {
 
 SPC_HOT void Spc700::word_arith(uint8_t opcode) {
     uint8_t d = fetch();
-    uint8_t lo = read(dp(d));
+    uint8_t lo = read_dp(dp(d));
     if (opcode != 0x5A)
         idle();
-    uint16_t m = uint16_t(lo | read(dp(d + 1)) << 8);
+    uint16_t m = uint16_t(lo | read_dp(dp(d + 1)) << 8);
     uint16_t ya = uint16_t(y_ << 8 | a_);
     if (opcode == 0x5A) {  // CMPW
         set_flag(C, ya >= m);
@@ -349,6 +349,7 @@ void Spc700::step() {
     if (halted_)
         return;
     attach_clock();
+    plain_code_ = false;
     execute();
     detach_clock();
 }
@@ -381,18 +382,18 @@ SPC_HOT void Spc700::execute() {
 
     // Loads and compares of X and Y.
     case 0xCD: x_ = fetch(); set_nz(x_); break;
-    case 0xF8: x_ = read(dp(fetch())); set_nz(x_); break;
-    case 0xF9: x_ = read(addr_dp_indexed(y_)); set_nz(x_); break;
+    case 0xF8: x_ = read_dp(dp(fetch())); set_nz(x_); break;
+    case 0xF9: x_ = read_dp(addr_dp_indexed(y_)); set_nz(x_); break;
     case 0xE9: x_ = read(fetch16()); set_nz(x_); break;
     case 0x8D: y_ = fetch(); set_nz(y_); break;
-    case 0xEB: y_ = read(dp(fetch())); set_nz(y_); break;
-    case 0xFB: y_ = read(addr_dp_indexed(x_)); set_nz(y_); break;
+    case 0xEB: y_ = read_dp(dp(fetch())); set_nz(y_); break;
+    case 0xFB: y_ = read_dp(addr_dp_indexed(x_)); set_nz(y_); break;
     case 0xEC: y_ = read(fetch16()); set_nz(y_); break;
     case 0xC8: compare(x_, fetch()); break;
-    case 0x3E: compare(x_, read(dp(fetch()))); break;
+    case 0x3E: compare(x_, read_dp(dp(fetch()))); break;
     case 0x1E: compare(x_, read(fetch16())); break;
     case 0xAD: compare(y_, fetch()); break;
-    case 0x7E: compare(y_, read(dp(fetch()))); break;
+    case 0x7E: compare(y_, read_dp(dp(fetch()))); break;
     case 0x5E: compare(y_, read(fetch16())); break;
 
     // Stores of X and Y, each preceded by a read of the target.
@@ -409,24 +410,24 @@ SPC_HOT void Spc700::execute() {
     case 0x8F: {  // MOV dp,#imm
         uint8_t v = fetch();
         uint16_t addr = dp(fetch());
-        read(addr);
-        write(addr, v);
+        read_dp(addr);
+        write_dp(addr, v);
         break;
     }
     case 0xFA: {  // MOV dp,dp: no read of the target
-        uint8_t v = read(dp(fetch()));
-        write(dp(fetch()), v);
+        uint8_t v = read_dp(dp(fetch()));
+        write_dp(dp(fetch()), v);
         break;
     }
     case 0xAF:  // MOV (X)+,A
         dummy_fetch();
         idle();
-        write(dp(x_), a_);
+        write_dp(dp(x_), a_);
         x_++;
         break;
     case 0xBF:  // MOV A,(X)+
         dummy_fetch();
-        a_ = read(dp(x_));
+        a_ = read_dp(dp(x_));
         idle();
         x_++;
         set_nz(a_);
@@ -443,27 +444,27 @@ SPC_HOT void Spc700::execute() {
     // 16-bit operations on a direct-page word (the high byte wraps inside the page).
     case 0xBA: {  // MOVW YA,dp
         uint8_t d = fetch();
-        a_ = read(dp(d));
+        a_ = read_dp(dp(d));
         idle();
-        y_ = read(dp(d + 1));
+        y_ = read_dp(dp(d + 1));
         set_nz16(uint16_t(y_ << 8 | a_));
         break;
     }
     case 0xDA: {  // MOVW dp,YA
         uint8_t d = fetch();
-        read(dp(d));
-        write(dp(d), a_);
-        write(dp(d + 1), y_);
+        read_dp(dp(d));
+        write_dp(dp(d), a_);
+        write_dp(dp(d + 1), y_);
         break;
     }
     case 0x1A: case 0x3A: {  // DECW, INCW
         uint8_t d = fetch();
         int delta = op == 0x3A ? 1 : -1;
-        uint8_t lo = read(dp(d));
-        write(dp(d), uint8_t(lo + delta));
-        uint8_t hi = read(dp(d + 1));
+        uint8_t lo = read_dp(dp(d));
+        write_dp(dp(d), uint8_t(lo + delta));
+        uint8_t hi = read_dp(dp(d + 1));
         uint16_t w = uint16_t((hi << 8 | lo) + delta);
-        write(dp(d + 1), uint8_t(w >> 8));
+        write_dp(dp(d + 1), uint8_t(w >> 8));
         set_nz16(w);
         break;
     }
@@ -506,14 +507,14 @@ SPC_HOT void Spc700::execute() {
     ROW_CASES(0x02): ODD_ROW_CASES(0x02): {  // SET1 / CLR1 dp.bit
         uint16_t addr = dp(fetch());
         uint8_t mask = uint8_t(1u << (op >> 5));
-        uint8_t v = read(addr);
-        write(addr, (op & 0x10) ? uint8_t(v & ~mask) : uint8_t(v | mask));
+        uint8_t v = read_dp(addr);
+        write_dp(addr, (op & 0x10) ? uint8_t(v & ~mask) : uint8_t(v | mask));
         break;
     }
     ROW_CASES(0x03): ODD_ROW_CASES(0x03): {  // BBS / BBC dp.bit,rel
         uint16_t start = uint16_t(pc_ - 1);
         uint16_t addr = dp(fetch());
-        uint8_t v = read(addr);
+        uint8_t v = read_dp(addr);
         idle();
         bool set = (v >> (op >> 5)) & 1;
         bool taken = (op & 0x10) ? !set : set;
@@ -566,21 +567,21 @@ SPC_HOT void Spc700::execute() {
         }
         break;
     case 0x2E: {  // CBNE dp,rel
-        uint8_t v = read(dp(fetch()));
+        uint8_t v = read_dp(dp(fetch()));
         idle();
         branch(a_ != v);
         break;
     }
     case 0xDE: {  // CBNE dp+X,rel
-        uint8_t v = read(addr_dp_indexed(x_));
+        uint8_t v = read_dp(addr_dp_indexed(x_));
         idle();
         branch(a_ != v);
         break;
     }
     case 0x6E: {  // DBNZ dp,rel
         uint16_t addr = dp(fetch());
-        uint8_t v = uint8_t(read(addr) - 1);
-        write(addr, v);
+        uint8_t v = uint8_t(read_dp(addr) - 1);
+        write_dp(addr, v);
         branch(v != 0);
         break;
     }
@@ -673,11 +674,30 @@ SPC_HOT void Spc700::execute() {
 }
 
 void Spc700::run_until(uint64_t end) {
+    if (bus_.tracing()) {  // tests only: one traced instruction at a time
+        while (!halted_ && bus_.cycle() + kMaxCycles[bus_.peek(pc_)] <= end)
+            step();
+        return;
+    }
+    run_on_copy(end, false);
+    // A halted processor still lets bus time pass, so the timers keep their pace.
+    if (halted_ && bus_.cycle() < end)
+        bus_.set_cycle(end);
+}
+
+void Spc700::step_in_run_loop() {
+    if (!bus_.tracing())
+        run_on_copy(UINT64_MAX, true);
+}
+
+void Spc700::run_on_copy(uint64_t end, bool single) {
     // The loop runs on a local copy: its registers cannot be reached through RAM writes or
-    // calls, so the compiler keeps them in machine registers instead of memory.
+    // calls, so the compiler keeps them in machine registers instead of memory. Not tracing
+    // is made known to it, so the accesses carry no trace checks.
     Spc700 cpu(*this);
     cpu.attach_clock();
-    cpu.run_loop(end);
+    cpu.tracing_ = false;
+    cpu.run_loop(end, single);
     cpu.detach_clock();
     pc_ = cpu.pc_;
     a_ = cpu.a_;
@@ -686,25 +706,24 @@ void Spc700::run_until(uint64_t end) {
     sp_ = cpu.sp_;
     psw_ = cpu.psw_;
     halted_ = cpu.halted_;
-    // A halted processor still lets bus time pass, so the timers keep their pace.
-    if (halted_ && bus_.cycle() < end)
-        bus_.set_cycle(end);
 }
 
-SPC_HOT void Spc700::run_loop(uint64_t end) {
+SPC_HOT void Spc700::run_loop(uint64_t end, bool single) {
     // Far from the end no instruction can overrun it; only the last few need a look ahead.
     constexpr unsigned kLongest = 12;
     run_end_ = end;
-    if (halted_)
-        return;
-    if (end >= kLongest) {
-        const uint64_t last_safe_start = end - kLongest;
-        while (clock_ <= last_safe_start) {
+    while (!halted_) {
+        if (clock_ + kLongest > end && clock_ + kMaxCycles[bus_.peek(pc_)] > end)
+            break;
+        // Two copies of the dispatch: the common one fetches without checks.
+        if (uint32_t(pc_ - 0x100) < plain_code_span_) {
+            plain_code_ = true;
             execute();
-            if (halted_)
-                return;
+        } else {
+            plain_code_ = false;
+            execute();
         }
+        if (single)
+            break;
     }
-    while (!halted_ && clock_ + kMaxCycles[bus_.peek(pc_)] <= end)
-        execute();
 }

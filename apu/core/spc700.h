@@ -26,6 +26,9 @@ public:
     // Runs instructions while the next one is sure to end at or before `end` (in bus cycles);
     // once halted, the bus clock simply moves on to `end`.
     void run_until(uint64_t end);
+    // Runs one instruction the way run_until runs them (nothing once halted), for tests of
+    // that path; without a bus trace.
+    void step_in_run_loop();
 
     bool halted() const { return halted_; }
     void set_halted(bool halted) { halted_ = halted; }
@@ -45,43 +48,87 @@ private:
     // which gets the exact cycle passed along.
     SPC_HOT uint8_t read(uint16_t addr) {
         ++clock_;
-        if (SmpBus::in_io_page(addr) || addr >= read_slow_from_)
+        if (tracing_ || SmpBus::in_io_page(addr) || addr >= read_slow_from_)
             return bus_.read_slow(addr, clock_);
         return ram_[addr];
     }
     SPC_HOT void write(uint16_t addr, uint8_t v) {
         ++clock_;
-        if (SmpBus::in_io_page(addr) || addr >= write_slow_from_) {
-            bus_.write_slow(addr, v, clock_);
-            load_bus_limits();  // a control write can map or unmap the ROM
-        } else {
+        if (tracing_ || SmpBus::in_io_page(addr) || addr >= write_slow_from_)
+            write_slow(addr, v);
+        else
             ram_[addr] = v;
-        }
+    }
+    // The direct page can hold the I/O registers but never the ROM; the stack page neither.
+    SPC_HOT uint8_t read_dp(uint16_t addr) {
+        ++clock_;
+        if (tracing_ || SmpBus::in_io_page(addr))
+            return bus_.read_slow(addr, clock_);
+        return ram_[addr];
+    }
+    SPC_HOT void write_dp(uint16_t addr, uint8_t v) {
+        ++clock_;
+        if (tracing_ || SmpBus::in_io_page(addr))
+            write_slow(addr, v);
+        else
+            ram_[addr] = v;
+    }
+    SPC_HOT uint8_t read_stack(uint16_t addr) {
+        ++clock_;
+        if (tracing_)
+            return bus_.read_slow(addr, clock_);
+        return ram_[addr];
+    }
+    SPC_HOT void write_stack(uint16_t addr, uint8_t v) {
+        ++clock_;
+        if (tracing_)
+            write_slow(addr, v);
+        else
+            ram_[addr] = v;
+    }
+    SPC_HOT void write_slow(uint16_t addr, uint8_t v) {
+        bus_.write_slow(addr, v, clock_);
+        load_bus_limits();  // a control write can map or unmap the ROM
     }
     SPC_HOT void idle() {
         ++clock_;
         if (tracing_)
             bus_.record_idle();
     }
-    void load_bus_limits() {
+    SPC_HOT void load_bus_limits() {
         read_slow_from_ = bus_.read_slow_from();
         write_slow_from_ = bus_.write_slow_from();
+        // An instruction starting at 0x100 + n, n below this, has all its bytes in plain RAM.
+        plain_code_span_ = read_slow_from_ >= 0x103 ? read_slow_from_ - 0x102 : 0;
     }
     // Takes over the bus clock and limits before running, and hands the clock back after.
-    void attach_clock() {
+    SPC_HOT void attach_clock() {
         clock_ = bus_.cycle();
         ram_ = bus_.ram();
         tracing_ = bus_.tracing();
         load_bus_limits();
     }
-    void detach_clock() { bus_.set_cycle(clock_); }
+    SPC_HOT void detach_clock() { bus_.set_cycle(clock_); }
 
-    SPC_HOT uint8_t fetch() { return read(pc_++); }
+    // Instruction bytes come straight from RAM when the run loop has found the whole
+    // instruction in plain RAM; otherwise they go through the checks of any read.
+    SPC_HOT uint8_t fetch() {
+        if (plain_code_) {
+            ++clock_;
+            return ram_[pc_++];
+        }
+        return read(pc_++);
+    }
     SPC_HOT uint16_t fetch16() { uint8_t lo = fetch(); return uint16_t(lo | fetch() << 8); }
-    SPC_HOT void dummy_fetch() { read(pc_); }
+    SPC_HOT void dummy_fetch() {
+        if (plain_code_)
+            ++clock_;
+        else
+            read(pc_);
+    }
     SPC_HOT uint16_t dp(unsigned offset) const { return uint16_t((psw_ & P ? 0x100 : 0) | (offset & 0xFF)); }
-    SPC_HOT void push(uint8_t v) { write(uint16_t(0x100 | sp_--), v); }
-    SPC_HOT uint8_t pop() { return read(uint16_t(0x100 | ++sp_)); }
+    SPC_HOT void push(uint8_t v) { write_stack(uint16_t(0x100 | sp_--), v); }
+    SPC_HOT uint8_t pop() { return read_stack(uint16_t(0x100 | ++sp_)); }
 
     SPC_HOT void set_flag(uint8_t flag, bool on) { psw_ = on ? (psw_ | flag) : (psw_ & ~flag); }
     SPC_HOT void set_nz(uint8_t v) { psw_ = uint8_t((psw_ & ~(N | Z)) | (v & N) | (v ? 0 : Z)); }
@@ -108,7 +155,8 @@ private:
     void branch(bool taken);
     void push_pc();
     void execute();  // one instruction, not halted
-    void run_loop(uint64_t end);
+    void run_loop(uint64_t end, bool single);
+    void run_on_copy(uint64_t end, bool single);
     void divide();
     uint64_t skip_poll_rounds(uint16_t loop_start, unsigned loop_bytes, uint16_t counter_addr,
                               unsigned round, unsigned read_offset);
@@ -127,4 +175,6 @@ private:
     uint8_t* ram_ = nullptr;
     uint32_t read_slow_from_ = 0, write_slow_from_ = 0;
     bool tracing_ = false;
+    uint32_t plain_code_span_ = 0;  // see load_bus_limits
+    bool plain_code_ = false;       // the current instruction lies in plain RAM
 };

@@ -94,18 +94,38 @@ std::string VectorCheck::run(const JsonValue& test) {
     bus_.set_cycle(0);
     trace_.count = 0;
     cpu_.step();
+    fault = check_final(*final_state, cycles->items.size());
+    fault = check_bus_cycles(*cycles, fault);
+    clear_touched(test);
+    if (!fault.empty())
+        return fault;
 
+    // Again through the run loop's own dispatch, which fetches without checks and records
+    // no bus events: the end state and the cycle count must be the same.
+    load_initial(*initial, fault);
+    cpu_.set_halted(false);
+    bus_.set_flat(true, nullptr);
+    bus_.set_cycle(0);
+    cpu_.step_in_run_loop();
+    bus_.set_flat(true, &trace_);
+    fault = check_final(*final_state, cycles->items.size());
+    clear_touched(test);
+    return fault.empty() ? fault : "in the run loop: " + fault;
+}
+
+std::string VectorCheck::check_final(const JsonValue& final_state, size_t cycle_count) {
+    std::string fault;
     SpcRegisters got = cpu_.registers();
     for (int i = 0; i < 6 && fault.empty(); i++) {
         int64_t expected;
-        if (!get_int(final_state->find(kRegisterNames[i]), 0, i == 0 ? 0xFFFF : 0xFF, expected))
+        if (!get_int(final_state.find(kRegisterNames[i]), 0, i == 0 ? 0xFFFF : 0xFF, expected))
             fault = std::string("malformed final ") + kRegisterNames[i];
         else if (expected != register_value(got, i))
             fault = describe(kRegisterNames[i], expected, register_value(got, i));
     }
     if (fault.empty()) {
         const uint8_t* ram = bus_.ram();
-        bool ok = for_each_byte(final_state->find("ram"), [&](uint16_t a, uint8_t b) {
+        bool ok = for_each_byte(final_state.find("ram"), [&](uint16_t a, uint8_t b) {
             if (fault.empty() && ram[a] != b) {
                 char what[32];
                 std::snprintf(what, sizeof what, "ram[$%04X]", a);
@@ -115,10 +135,14 @@ std::string VectorCheck::run(const JsonValue& test) {
         if (!ok)
             fault = "malformed final ram";
     }
-    if (fault.empty() && bus_.cycle() != cycles->items.size())
-        fault = describe("cycles", int64_t(cycles->items.size()), int64_t(bus_.cycle()));
-    for (size_t i = 0; fault.empty() && i < cycles->items.size() && i < BusTrace::kCapacity; i++) {
-        const JsonValue& c = cycles->items[i];
+    if (fault.empty() && bus_.cycle() != cycle_count)
+        fault = describe("cycles", int64_t(cycle_count), int64_t(bus_.cycle()));
+    return fault;
+}
+
+std::string VectorCheck::check_bus_cycles(const JsonValue& cycles, std::string fault) {
+    for (size_t i = 0; fault.empty() && i < cycles.items.size() && i < BusTrace::kCapacity; i++) {
+        const JsonValue& c = cycles.items[i];
         if (c.kind != JsonValue::Array || c.items.size() != 3 || c.items[2].kind != JsonValue::String) {
             fault = "malformed cycle entry";
             break;
@@ -143,6 +167,5 @@ std::string VectorCheck::run(const JsonValue& test) {
         else if (c.items[1].kind == JsonValue::Number && c.items[1].number != e.value)
             fault = describe((std::string(where) + " value").c_str(), c.items[1].number, e.value);
     }
-    clear_touched(test);
     return fault;
 }

@@ -1,5 +1,6 @@
 // Runs one single-instruction test vector on the processor in flat-memory mode and compares
-// the final registers, the final RAM bytes and the bus activity cycle by cycle.
+// the final registers, the final RAM bytes and the bus activity cycle by cycle; then runs it
+// once more through the processor's run loop and compares the end state again.
 #pragma once
 #include <string>
 
@@ -16,6 +17,10 @@ public:
 private:
     bool load_initial(const JsonValue& initial, std::string& fault);
     void clear_touched(const JsonValue& test);
+    // What differs first from the expected registers, RAM and cycle count, or "".
+    std::string check_final(const JsonValue& final_state, size_t cycle_count);
+    // `fault`, or else what differs first in the recorded bus events.
+    std::string check_bus_cycles(const JsonValue& cycles, std::string fault);
 
     BusTrace trace_;
     SmpBus bus_;
