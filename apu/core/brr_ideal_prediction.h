@@ -7,7 +7,7 @@
 
 #include "dsp_voice.h"
 
-inline void decode_four_ideal(int32_t* out, int data, int range, int filter)
+inline void decode_four_ideal(int16_t* out, int data, int range, int filter)
 {
     for (int i = 0; i < 4; ++i, data <<= 4) {
         const int nybble = static_cast<int16_t>(data) >> 12;
@@ -21,6 +21,6 @@ inline void decode_four_ideal(int32_t* out, int data, int range, int filter)
         else if (filter == 3)
             s += last * 115 / 64 - older * 13 / 16;
         s = (s > 16383 ? 16383 : s < -16384 ? -16384 : s) * 2;
-        out[i] = out[i + DspVoice::kHistory] = s;
+        out[i] = out[i + DspVoice::kHistory] = static_cast<int16_t>(s);
     }
 }

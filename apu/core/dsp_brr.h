@@ -26,7 +26,7 @@ inline int scale_nybble(int nybble, int range)
 // FILTER from the two previous outputs, as the chip's adders compute it. Outputs are
 // kept doubled (the chip's 16-bit form of its 15-bit values), so the taps are halved.
 template <int FILTER>
-inline void decode_four(int32_t* out, int data, int range)
+inline void decode_four(int16_t* out, int data, int range)
 {
     for (int i = 0; i < 4; ++i, data <<= 4) {
         const int nybble = static_cast<int16_t>(data) >> 12;
@@ -39,8 +39,7 @@ inline void decode_four(int32_t* out, int data, int range)
             s += last * 2 + ((-last * 3) >> 5) - older + (older >> 4);
         else if (FILTER == 3)
             s += last * 2 + ((-last * 13) >> 6) - older + ((older * 3) >> 4);
-        s = static_cast<int16_t>(clamp16(s) * 2);
-        out[i] = out[i + DspVoice::kHistory] = s;
+        out[i] = out[i + DspVoice::kHistory] = static_cast<int16_t>(clamp16(s) * 2);
     }
 }
 
@@ -69,7 +68,7 @@ template <bool IdealPrediction = false>
     }
 
     const int range = header >> 4;
-    int32_t* out = &v.decoded[v.write_pos];
+    int16_t* out = &v.decoded[v.write_pos];
     if (IdealPrediction)
         decode_four_ideal(out, data, range, (header >> 2) & 3);
     else switch ((header >> 2) & 3) {

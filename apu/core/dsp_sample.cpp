@@ -7,6 +7,7 @@
 #include "dsp.h"
 #include "dsp_brr.h"
 #include "dsp_envelope.h"
+#include "dsp_gauss.h"
 #include "dsp_tables.h"
 #include "voice_interpolation.h"
 
@@ -157,23 +158,24 @@ void Dsp::run_voices_as(int32_t mix[4])
         vr[kEnvx] = static_cast<uint8_t>(env >> 4);
         if (env) {
             const int frac = (v.position >> 4) & 0xFF;
-            const int32_t* in = &v.decoded[v.write_pos + (v.position >> 12)];
-            const int16_t* g = dsp_tables::kGauss;
+            const int16_t* in = &v.decoded[v.write_pos + (v.position >> 12)];
+            const dsp_tables::GaussTaps& taps = dsp_tables::kGaussTaps[frac];
+            const int16_t* g = taps.w;
             if (!Plain && options_.interpolation != Interpolation::Gaussian && !(non & bit)) {
-                output = (interpolate_voice(options_.interpolation, in, frac) * env) >> 11;
+                const int32_t wide[4] = {in[0], in[1], in[2], in[3]};
+                output = (interpolate_voice(options_.interpolation, wide, frac) * env) >> 11;
             } else if (!(exact_mask & bit)) {
-                output = (g[255 - frac] * in[0] + g[511 - frac] * in[1] + g[256 + frac] * in[2] +
-                          g[frac] * in[3]) >> 11;
+                output = dsp_gauss_sum(in, taps) >> 11;
                 output = (output * env) >> 11;
             } else {
                 if (non & bit) {
                     output = static_cast<int16_t>(noise_ * 2);
                 } else {
-                    output = (g[255 - frac] * in[0]) >> 11;
-                    output += (g[511 - frac] * in[1]) >> 11;
-                    output += (g[256 + frac] * in[2]) >> 11;
+                    output = (g[0] * in[0]) >> 11;
+                    output += (g[1] * in[1]) >> 11;
+                    output += (g[2] * in[2]) >> 11;
                     output = static_cast<int16_t>(output);
-                    output += (g[frac] * in[3]) >> 11;
+                    output += (g[3] * in[3]) >> 11;
                     output = clamp16(output) & ~1;
                 }
                 output = ((output * env) >> 11) & ~1;
