@@ -1,8 +1,6 @@
 #include "spc700.h"
 
-namespace {
-// Longest duration of each instruction in cycles (conditional branches counted as taken).
-constexpr uint8_t kMaxCycles[256] = {
+const uint8_t Spc700::kMaxCycles[256] = {
      2,  8,  4,  7,  3,  4,  3,  6,  2,  6,  5,  4,  5,  4,  6,  8,
      4,  8,  4,  7,  4,  5,  5,  6,  5,  5,  6,  5,  2,  2,  4,  6,
      2,  8,  4,  7,  3,  4,  3,  6,  2,  6,  5,  4,  5,  4,  7,  4,
@@ -20,6 +18,8 @@ constexpr uint8_t kMaxCycles[256] = {
      2,  8,  4,  7,  3,  4,  3,  6,  2,  4,  5,  3,  4,  3,  4,  3,
      4,  8,  4,  7,  4,  5,  5,  6,  3,  4,  5,  4,  2,  2,  6,  3,
 };
+
+namespace {
 
 // ALU row numbers (opcode >> 5).
 enum { kOr, kAnd, kEor, kCmp, kAdc, kSbc };
@@ -669,6 +669,7 @@ SPC_HOT void Spc700::execute() {
         dummy_fetch();
         idle();
         halted_ = true;
+        blind_before_ = 0;
         break;
     }
 }
@@ -687,7 +688,7 @@ void Spc700::run_until(uint64_t end) {
 
 void Spc700::step_in_run_loop() {
     if (!bus_.tracing())
-        run_on_copy(UINT64_MAX, true);
+        run_on_copy(0, true);
 }
 
 void Spc700::run_on_copy(uint64_t end, bool single) {
@@ -709,12 +710,16 @@ void Spc700::run_on_copy(uint64_t end, bool single) {
 }
 
 SPC_HOT void Spc700::run_loop(uint64_t end, bool single) {
-    // Far from the end no instruction can overrun it; only the last few need a look ahead.
+    // Far from the end no instruction can overrun it: those starting before `blind_before_`
+    // run without a look at what they are. Halting clears it, so the loop stops on the check
+    // it makes anyway.
     constexpr unsigned kLongest = 12;
     run_end_ = end;
-    while (!halted_) {
-        if (clock_ + kLongest > end && clock_ + kMaxCycles[bus_.peek(pc_)] > end)
-            break;
+    blind_before_ = end >= kLongest ? end - kLongest + 1 : 0;
+    // A single instruction is run with an end of 0, which stops the loop after it.
+    if (halted_ || (!single && !fits_before(end)))
+        return;
+    do {
         // Two copies of the dispatch: the common one fetches without checks.
         if (uint32_t(pc_ - 0x100) < plain_code_span_) {
             plain_code_ = true;
@@ -723,7 +728,5 @@ SPC_HOT void Spc700::run_loop(uint64_t end, bool single) {
             plain_code_ = false;
             execute();
         }
-        if (single)
-            break;
-    }
+    } while (clock_ < blind_before_ || fits_before(end));
 }

@@ -156,6 +156,10 @@ private:
     void push_pc();
     void execute();  // one instruction, not halted
     void run_loop(uint64_t end, bool single);
+    // Whether the next instruction runs and is sure to end at or before `end`.
+    SPC_HOT bool fits_before(uint64_t end) const { return !halted_ && clock_ + kMaxCycles[bus_.peek(pc_)] <= end; }
+    // Longest duration of each instruction in cycles (conditional branches counted as taken).
+    static const uint8_t kMaxCycles[256];
     void run_on_copy(uint64_t end, bool single);
     void divide();
     uint64_t skip_poll_rounds(uint16_t loop_start, unsigned loop_bytes, uint16_t counter_addr,
@@ -170,6 +174,7 @@ private:
     bool skip_polls_ = true;
     bool quirks_ = false;
     uint64_t run_end_ = 0;  // end of the current run_until, 0 outside one
+    uint64_t blind_before_ = 0;  // see run_loop
 
     uint64_t clock_ = 0;    // the bus clock while attached
     uint8_t* ram_ = nullptr;
