@@ -9,6 +9,7 @@ namespace {
 constexpr uint8_t kRegKon = 0x4C;
 constexpr uint8_t kRegFlg = 0x6C;
 constexpr uint8_t kRegEndx = 0x7C;
+constexpr int kFirLow = 0x0F;  // FIR tap n is register n * 0x10 + 0x0F
 
 }  // namespace
 
@@ -37,6 +38,8 @@ void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle)
         latched_pitch_[i] = (regs_[i * 0x10 + 2] | regs_[i * 0x10 + 3] << 8) & 0x3FFF;
     }
     std::memset(echo_history_, 0, sizeof echo_history_);
+    for (int tap = 0; tap < 8; ++tap)
+        fir_taps_[tap] = static_cast<int8_t>(regs_[tap * 0x10 + kFirLow]);
     echo_history_pos_ = 0;
     echo_offset_ = 0;
     echo_length_ = 0;
@@ -74,6 +77,8 @@ void Dsp::write(uint8_t addr, uint8_t value, uint64_t cycle)
     const int low = addr & 0x0F;
     if (low < 2)
         update_volume(addr >> 4);
+    else if (low == kFirLow)
+        fir_taps_[addr >> 4] = static_cast<int8_t>(value);
     else if (addr == kRegKon)
         key_on_pending_ = value;
     else if (addr == kRegEndx)

@@ -7,6 +7,7 @@
 #include "dsp.h"
 #include "dsp_brr.h"
 #include "dsp_envelope.h"
+#include "dsp_fir.h"
 #include "dsp_gauss.h"
 #include "dsp_tables.h"
 #include "voice_interpolation.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr int kMvolL = 0x0C, kMvolR = 0x1C, kEvolL = 0x2C, kEvolR = 0x3C;
 constexpr int kKoff = 0x5C, kFlg = 0x6C, kEndx = 0x7C;
 constexpr int kEfb = 0x0D, kPmon = 0x2D, kNon = 0x3D, kEon = 0x4D;
-constexpr int kDir = 0x5D, kEsa = 0x6D, kEdl = 0x7D, kFir = 0x0F;
+constexpr int kDir = 0x5D, kEsa = 0x6D, kEdl = 0x7D;
 
 // Voice registers, relative to the voice's base.
 constexpr int kPitchL = 2, kPitchH = 3, kSrcn = 4;
@@ -304,9 +305,10 @@ void Dsp::run_echo(const int32_t mix[4])
 
     if (++echo_history_pos_ >= 8)
         echo_history_pos_ = 0;
-    int32_t(*h)[2] = &echo_history_[echo_history_pos_];
-    h[0][0] = h[8][0] = in_left;
-    h[0][1] = h[8][1] = in_right;
+    int16_t* left = &echo_history_[0][echo_history_pos_];
+    int16_t* right = &echo_history_[1][echo_history_pos_];
+    left[0] = left[8] = static_cast<int16_t>(in_left);
+    right[0] = right[8] = static_cast<int16_t>(in_right);
 
     const int flg = regs_[kFlg];
     const int efb = static_cast<int8_t>(regs_[kEfb]);
@@ -316,16 +318,8 @@ void Dsp::run_echo(const int32_t mix[4])
     // The filter's result only reaches the output through EVOL and the echo buffer through
     // EFB; with both zero it cannot matter.
     int32_t fir_left = 0, fir_right = 0;
-    if (evol_left | evol_right | ((flg & kFlgEchoOff) ? 0 : efb)) {
-        // Tap 7 weighs the newest input, tap 0 the oldest of the eight.
-        fir_left = in_left * static_cast<int8_t>(regs_[kFir + 0x70]);
-        fir_right = in_right * static_cast<int8_t>(regs_[kFir + 0x70]);
-        for (int tap = 0; tap < 7; ++tap) {
-            const int c = static_cast<int8_t>(regs_[kFir + tap * 0x10]);
-            fir_left += h[tap + 1][0] * c;
-            fir_right += h[tap + 1][1] * c;
-        }
-    }
+    if (evol_left | evol_right | ((flg & kFlgEchoOff) ? 0 : efb))
+        dsp_fir_filter(left + 1, right + 1, fir_taps_, fir_left, fir_right);
 
     int32_t feedback_left = fir_left, feedback_right = fir_right;
     if (!Plain) {
