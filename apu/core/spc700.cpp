@@ -32,7 +32,7 @@ void Spc700::set_registers(const SpcRegisters& r) {
     a_ = r.a;
     x_ = r.x;
     y_ = r.y;
-    psw_ = r.psw;
+    set_psw(r.psw);
     sp_ = r.sp;
 }
 
@@ -96,8 +96,8 @@ SPC_HOT void Spc700::store_a(uint8_t opcode) {
 }
 
 SPC_HOT uint8_t Spc700::adc(uint8_t a, uint8_t b) {
-    unsigned r = a + b + (psw_ & C);
-    set_flag(C, r > 0xFF);
+    unsigned r = a + b + carry();
+    c_ = r;
     set_flag(H, (a ^ b ^ r) & 0x10);
     set_flag(V, ~(a ^ b) & (a ^ r) & 0x80);
     set_nz(uint8_t(r));
@@ -105,7 +105,7 @@ SPC_HOT uint8_t Spc700::adc(uint8_t a, uint8_t b) {
 }
 
 SPC_HOT void Spc700::compare(uint8_t a, uint8_t b) {
-    set_flag(C, a >= b);
+    set_c(a >= b);
     set_nz(uint8_t(a - b));
 }
 
@@ -152,10 +152,10 @@ SPC_HOT void Spc700::alu_memory(uint8_t opcode) {
 SPC_HOT uint8_t Spc700::shift(unsigned kind, uint8_t v) {
     uint8_t r;
     switch (kind) {
-    case kAsl: set_flag(C, v & 0x80); r = uint8_t(v << 1); break;
-    case kRol: r = uint8_t(v << 1 | (psw_ & C)); set_flag(C, v & 0x80); break;
-    case kLsr: set_flag(C, v & 1); r = v >> 1; break;
-    case kRor: r = uint8_t(v >> 1 | (psw_ & C) << 7); set_flag(C, v & 1); break;
+    case kAsl: c_ = unsigned(v) << 1; r = uint8_t(v << 1); break;
+    case kRol: r = uint8_t(v << 1 | carry()); c_ = unsigned(v) << 1; break;
+    case kLsr: c_ = unsigned(v) << 8; r = v >> 1; break;
+    case kRor: r = uint8_t(v >> 1 | carry() << 7); c_ = unsigned(v) << 8; break;
     case kDec: r = uint8_t(v - 1); break;
     default:   r = uint8_t(v + 1); break;
     }
@@ -181,14 +181,14 @@ SPC_HOT void Spc700::word_arith(uint8_t opcode) {
     uint16_t m = uint16_t(lo | read_dp(dp(d + 1)) << 8);
     uint16_t ya = uint16_t(y_ << 8 | a_);
     if (opcode == 0x5A) {  // CMPW
-        set_flag(C, ya >= m);
+        set_c(ya >= m);
         set_nz16(uint16_t(ya - m));
         return;
     }
     // SUBW adds the complement with the carry in set; H and V come from the high byte.
     unsigned addend = opcode == 0x9A ? uint16_t(~m) : m;
     unsigned r = ya + addend + (opcode == 0x9A ? 1 : 0);
-    set_flag(C, r > 0xFFFF);
+    set_c(r > 0xFFFF);
     set_flag(H, (ya ^ addend ^ r) & 0x1000);
     set_flag(V, ~(ya ^ addend) & (ya ^ r) & 0x8000);
     set_nz16(uint16_t(r));
@@ -202,14 +202,14 @@ SPC_HOT void Spc700::bit_op(uint8_t opcode) {
     unsigned bit = operand >> 13;
     uint8_t v = read(addr);
     bool b = (v >> bit) & 1;
-    bool c = psw_ & C;
+    bool c = carry();
     switch (opcode) {
-    case 0x0A: idle(); set_flag(C, c | b); break;   // OR1 C,m.b
-    case 0x2A: idle(); set_flag(C, c | !b); break;  // OR1 C,/m.b
-    case 0x4A: set_flag(C, c & b); break;           // AND1 C,m.b
-    case 0x6A: set_flag(C, c & !b); break;          // AND1 C,/m.b
-    case 0x8A: idle(); set_flag(C, c ^ b); break;   // EOR1 C,m.b
-    case 0xAA: set_flag(C, b); break;               // MOV1 C,m.b
+    case 0x0A: idle(); set_c(c | b); break;   // OR1 C,m.b
+    case 0x2A: idle(); set_c(c | !b); break;  // OR1 C,/m.b
+    case 0x4A: set_c(c & b); break;           // AND1 C,m.b
+    case 0x6A: set_c(c & !b); break;          // AND1 C,/m.b
+    case 0x8A: idle(); set_c(c ^ b); break;   // EOR1 C,m.b
+    case 0xAA: set_c(b); break;               // MOV1 C,m.b
     case 0xCA:                                      // MOV1 m.b,C
         idle();
         write(addr, uint8_t((v & ~(1u << bit)) | unsigned(c) << bit));
@@ -263,7 +263,7 @@ SPC_HOT void Spc700::skip_move_poll() {
     uint8_t op = bus_.peek(pc_);
     unsigned length;
     uint16_t addr;
-    if ((op == 0xE4 || op == 0xF8 || op == 0xEB) && !(psw_ & P)) {
+    if ((op == 0xE4 || op == 0xF8 || op == 0xEB) && !dp_base_) {
         length = 2;
         addr = bus_.peek(uint16_t(pc_ + 1));
     } else if (op == 0xE5 || op == 0xE9 || op == 0xEC) {
@@ -310,16 +310,16 @@ SPC_HOT void Spc700::divide() {
 
 SPC_HOT void Spc700::decimal_adjust(bool subtract) {
     if (!subtract) {
-        if ((psw_ & C) || a_ > 0x99) {
+        if (carry() || a_ > 0x99) {
             a_ = uint8_t(a_ + 0x60);
-            psw_ |= C;
+            set_c(true);
         }
         if ((psw_ & H) || (a_ & 0x0F) > 9)
             a_ = uint8_t(a_ + 6);
     } else {
-        if (!(psw_ & C) || a_ > 0x99) {
+        if (!carry() || a_ > 0x99) {
             a_ = uint8_t(a_ - 0x60);
-            psw_ &= ~C;
+            set_c(false);
         }
         if (!(psw_ & H) || (a_ & 0x0F) > 9)
             a_ = uint8_t(a_ - 6);
@@ -480,7 +480,7 @@ SPC_HOT void Spc700::execute() {
         y_ = uint8_t(product >> 8);
         set_nz(y_);
         if (quirks_)
-            set_flag(Z, product == 0);
+            nz_ = (y_ & N ? 0x800 : 0) | (product ? 1 : 0);
         break;
     }
     case 0x9E:  // DIV YA,X
@@ -536,26 +536,26 @@ SPC_HOT void Spc700::execute() {
     }
 
     // Flags.
-    case 0x60: dummy_fetch(); psw_ &= ~C; break;
-    case 0x80: dummy_fetch(); psw_ |= C; break;
-    case 0xED: dummy_fetch(); idle(); psw_ ^= C; break;
+    case 0x60: dummy_fetch(); c_ = 0; break;
+    case 0x80: dummy_fetch(); c_ = 0x100; break;
+    case 0xED: dummy_fetch(); idle(); c_ ^= 0x100; break;
     case 0xE0: dummy_fetch(); psw_ &= ~(V | H); break;
-    case 0x20: dummy_fetch(); psw_ &= ~P; break;
-    case 0x40: dummy_fetch(); psw_ |= P; break;
+    case 0x20: dummy_fetch(); psw_ &= ~P; dp_base_ = 0; break;
+    case 0x40: dummy_fetch(); psw_ |= P; dp_base_ = 0x100; break;
     case 0xA0: dummy_fetch(); idle(); psw_ |= I; break;
     case 0xC0: dummy_fetch(); idle(); psw_ &= ~I; break;
 
     // Branches and jumps.
     case 0x2F: branch(true); break;
-    case 0x10: branch(!(psw_ & N)); break;
-    case 0x30: branch(psw_ & N); break;
+    case 0x10: branch(!flag_n()); break;
+    case 0x30: branch(flag_n()); break;
     case 0x50: branch(!(psw_ & V)); break;
     case 0x70: branch(psw_ & V); break;
-    case 0x90: branch(!(psw_ & C)); break;
-    case 0xB0: branch(psw_ & C); break;
-    case 0xD0: branch(!(psw_ & Z)); break;
+    case 0x90: branch(!carry()); break;
+    case 0xB0: branch(carry()); break;
+    case 0xD0: branch(!flag_z()); break;
     case 0xF0:
-        if (psw_ & Z) {
+        if (flag_z()) {
             const uint16_t after = uint16_t(pc_ + 1);
             branch(true);
             // A poll loop branches back over its 2- or 3-byte load and itself.
@@ -629,11 +629,11 @@ SPC_HOT void Spc700::execute() {
     case 0x0F: {  // BRK
         dummy_fetch();
         push_pc();
-        push(psw_);
+        push(psw());
         idle();
         uint8_t lo = read(0xFFDE);
         pc_ = uint16_t(lo | read(0xFFDF) << 8);
-        psw_ = uint8_t((psw_ | B) & ~I);
+        psw_ = uint8_t((psw_ | B) & ~I);  // N, Z, C and P are unchanged
         break;
     }
     case 0x6F: {  // RET
@@ -646,7 +646,7 @@ SPC_HOT void Spc700::execute() {
     case 0x7F: {  // RETI
         dummy_fetch();
         idle();
-        psw_ = pop();
+        set_psw(pop());
         uint8_t lo = pop();
         pc_ = uint16_t(lo | pop() << 8);
         break;
@@ -656,11 +656,11 @@ SPC_HOT void Spc700::execute() {
     case 0x2D: dummy_fetch(); push(a_); idle(); break;
     case 0x4D: dummy_fetch(); push(x_); idle(); break;
     case 0x6D: dummy_fetch(); push(y_); idle(); break;
-    case 0x0D: dummy_fetch(); push(psw_); idle(); break;
+    case 0x0D: dummy_fetch(); push(psw()); idle(); break;
     case 0xAE: dummy_fetch(); idle(); a_ = pop(); break;
     case 0xCE: dummy_fetch(); idle(); x_ = pop(); break;
     case 0xEE: dummy_fetch(); idle(); y_ = pop(); break;
-    case 0x8E: dummy_fetch(); idle(); psw_ = pop(); break;
+    case 0x8E: dummy_fetch(); idle(); set_psw(pop()); break;
 
     case 0x00:  // NOP
         dummy_fetch();
@@ -706,6 +706,9 @@ void Spc700::run_on_copy(uint64_t end, bool single) {
     y_ = cpu.y_;
     sp_ = cpu.sp_;
     psw_ = cpu.psw_;
+    nz_ = cpu.nz_;
+    c_ = cpu.c_;
+    dp_base_ = cpu.dp_base_;
     halted_ = cpu.halted_;
 }
 

@@ -18,7 +18,7 @@ public:
 
     explicit Spc700(SmpBus& bus) : bus_(bus) {}
 
-    SpcRegisters registers() const { return SpcRegisters{pc_, a_, x_, y_, psw_, sp_}; }
+    SpcRegisters registers() const { return SpcRegisters{pc_, a_, x_, y_, psw(), sp_}; }
     void set_registers(const SpcRegisters& r);
 
     // Runs one instruction (nothing once halted).
@@ -126,13 +126,30 @@ private:
         else
             read(pc_);
     }
-    SPC_HOT uint16_t dp(unsigned offset) const { return uint16_t((psw_ & P ? 0x100 : 0) | (offset & 0xFF)); }
+    SPC_HOT uint16_t dp(unsigned offset) const { return uint16_t(dp_base_ | (offset & 0xFF)); }
     SPC_HOT void push(uint8_t v) { write_stack(uint16_t(0x100 | sp_--), v); }
     SPC_HOT uint8_t pop() { return read_stack(uint16_t(0x100 | ++sp_)); }
 
-    SPC_HOT void set_flag(uint8_t flag, bool on) { psw_ = on ? (psw_ | flag) : (psw_ & ~flag); }
-    SPC_HOT void set_nz(uint8_t v) { psw_ = uint8_t((psw_ & ~(N | Z)) | (v & N) | (v ? 0 : Z)); }
-    SPC_HOT void set_nz16(uint16_t v) { psw_ = uint8_t((psw_ & ~(N | Z)) | (v >> 8 & N) | (v ? 0 : Z)); }
+    // N, Z and C are kept apart from the other flags, in the form the instructions produce
+    // them: `nz_` is the last result (N when bit 7 or bit 11 is set, Z when its low byte is
+    // zero; bit 11 lets N and Z be set together), `c_` has C in bit 8. The direct page's base
+    // follows P.
+    SPC_HOT uint8_t psw() const {
+        return uint8_t(psw_ | (nz_ & 0x880 ? N : 0) | (uint8_t(nz_) ? 0 : Z) | (c_ >> 8 & C));
+    }
+    SPC_HOT void set_psw(uint8_t v) {
+        psw_ = uint8_t(v & ~(N | Z | C));
+        nz_ = (v & N ? 0x800 : 0) | (v & Z ? 0 : 1);
+        c_ = v & C ? 0x100 : 0;
+        dp_base_ = v & P ? 0x100 : 0;
+    }
+    SPC_HOT bool flag_n() const { return nz_ & 0x880; }
+    SPC_HOT bool flag_z() const { return !uint8_t(nz_); }
+    SPC_HOT unsigned carry() const { return c_ >> 8 & 1; }
+    SPC_HOT void set_c(bool on) { c_ = on ? 0x100 : 0; }
+    SPC_HOT void set_flag(uint8_t flag, bool on) { psw_ = on ? (psw_ | flag) : (psw_ & ~flag); }  // V, H
+    SPC_HOT void set_nz(uint8_t v) { nz_ = v; }
+    SPC_HOT void set_nz16(uint16_t v) { nz_ = (v >> 4 & 0x800) | (v ? 1 : 0); }
 
     // Effective addresses; each performs the mode's own bus cycles.
     SPC_HOT uint16_t addr_dp_indexed(uint8_t index) { uint8_t d = fetch(); idle(); return dp(d + index); }
@@ -169,7 +186,11 @@ private:
 
     SmpBus& bus_;
     uint16_t pc_ = 0;
-    uint8_t a_ = 0, x_ = 0, y_ = 0, sp_ = 0, psw_ = 0;
+    uint8_t a_ = 0, x_ = 0, y_ = 0, sp_ = 0;
+    uint8_t psw_ = 0;       // V P B H I; see psw()
+    unsigned nz_ = 1;
+    unsigned c_ = 0;
+    unsigned dp_base_ = 0;
     bool halted_ = false;
     bool skip_polls_ = true;
     bool quirks_ = false;
