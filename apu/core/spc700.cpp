@@ -724,7 +724,7 @@ SPC_HOT void Spc700::run_loop(uint64_t end, bool single) {
         return;
     do {
         // Two copies of the dispatch: the common one fetches without checks.
-        if (uint32_t(pc_ - 0x100) < plain_code_span_) {
+        if (pc_ - 0x100 < plain_code_span_) {
             plain_code_ = true;
             execute();
         } else {

@@ -18,7 +18,7 @@ public:
 
     explicit Spc700(SmpBus& bus) : bus_(bus) {}
 
-    SpcRegisters registers() const { return SpcRegisters{pc_, a_, x_, y_, psw(), sp_}; }
+    SpcRegisters registers() const { return SpcRegisters{uint16_t(pc_), a_, x_, y_, psw(), sp_}; }
     void set_registers(const SpcRegisters& r);
 
     // Runs one instruction (nothing once halted).
@@ -117,14 +117,16 @@ private:
             ++clock_;
             return ram_[pc_++];
         }
-        return read(pc_++);
+        uint8_t v = read(uint16_t(pc_));
+        pc_ = (pc_ + 1) & 0xFFFF;
+        return v;
     }
     SPC_HOT uint16_t fetch16() { uint8_t lo = fetch(); return uint16_t(lo | fetch() << 8); }
     SPC_HOT void dummy_fetch() {
         if (plain_code_)
             ++clock_;
         else
-            read(pc_);
+            read(uint16_t(pc_));
     }
     SPC_HOT uint16_t dp(unsigned offset) const { return uint16_t(dp_base_ | (offset & 0xFF)); }
     SPC_HOT void push(uint8_t v) { write_stack(uint16_t(0x100 | sp_--), v); }
@@ -185,7 +187,7 @@ private:
     void decimal_adjust(bool subtract);
 
     SmpBus& bus_;
-    uint16_t pc_ = 0;
+    unsigned pc_ = 0;  // 0..0xFFFF; a plain-RAM instruction cannot carry it past that
     uint8_t a_ = 0, x_ = 0, y_ = 0, sp_ = 0;
     uint8_t psw_ = 0;       // V P B H I; see psw()
     unsigned nz_ = 1;
