@@ -37,6 +37,7 @@ void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle)
         update_volume(i);
         latched_pitch_[i] = (regs_[i * 0x10 + 2] | regs_[i * 0x10 + 3] << 8) & 0x3FFF;
     }
+    refresh_active();
     std::memset(echo_history_, 0, sizeof echo_history_);
     for (int tap = 0; tap < 8; ++tap)
         fir_taps_[tap] = static_cast<int8_t>(regs_[tap * 0x10 + kFirLow]);
@@ -119,6 +120,16 @@ void Dsp::set_muted_voices(uint8_t mask)
     muted_ = mask;
     for (int i = 0; i < kVoices; ++i)
         update_volume(i);
+}
+
+void Dsp::refresh_active()
+{
+    active_ = 0;
+    for (int i = 0; i < kVoices; ++i) {
+        const DspVoice& v = voices_[i];
+        if (v.envelope != 0 || v.mode != EnvelopeMode::Release || v.kon_delay != 0)
+            active_ |= 1 << i;
+    }
 }
 
 void Dsp::update_volume(int voice)

@@ -77,6 +77,18 @@ private:
     // Plain: every voice option is at the hardware's default, so none is looked at.
     template <bool Plain>
     void run_voices_as(int32_t mix[4]);
+    struct VoiceShared;
+    // One voice's sample; returns its output, which modulates the next voice's pitch.
+    template <bool Plain>
+    int run_voice(int i, const VoiceShared& s, int32_t mix[4], int previous_output);
+    template <bool Plain>
+    int interpolate(const DspVoice& v, int bit, const VoiceShared& s, int env) const;
+    // Rare steps of a voice, out of the loop's way.
+    [[gnu::noinline]] void start_up_step(DspVoice& v, const uint8_t* vr, unsigned dir);
+    [[gnu::noinline]] void apply_keys(int i);
+    [[gnu::noinline]] void left_end_block(int i, unsigned dir);
+    // Recomputes active_ from the voices' states.
+    void refresh_active();
     // Plain: every echo option is at the hardware's default.
     template <bool Plain>
     void run_echo(const int32_t mix[4]);
@@ -106,6 +118,9 @@ private:
     uint8_t regs_[128] = {};
     uint8_t muted_ = 0;
     DspVoice voices_[kVoices] = {};
+    // Voices that are not silent: a silent voice is released, at zero level and not
+    // starting up, and stays so until keyed on.
+    int active_ = 0;
     DspRateClock rates_;
 
     // Last eight inputs of each channel, stored twice over so that the window of eight from

@@ -107,136 +107,183 @@ void Dsp::run_voices(int32_t mix[4])
         run_voices_as<false>(mix);
 }
 
+// What every voice of one sample reads alike.
+struct Dsp::VoiceShared {
+    const uint8_t* ram;
+    unsigned dir;
+    int pmon;
+    int non;
+    int eon;
+    int exact;       // voices taking the chip's staged interpolation
+    int live;        // voices that are not silent, or are being keyed on
+    int keys;        // voices keyed on or off on this sample
+    bool soft_reset;
+};
+
 template <bool Plain>
 void Dsp::run_voices_as(int32_t mix[4])
 {
-    const uint8_t* ram = ram_;
-    const unsigned dir = regs_[kDir] * 0x100u;
-    const int pmon = (Plain || !options_.no_pitch_mod) ? regs_[kPmon] : 0;
-    const int non = regs_[kNon];
-    const int eon = regs_[kEon];
+    VoiceShared s;
+    s.ram = ram_;
+    s.dir = regs_[kDir] * 0x100u;
+    s.pmon = (Plain || !options_.no_pitch_mod) ? regs_[kPmon] : 0;
+    s.non = regs_[kNon];
+    s.eon = regs_[kEon];
     // A voice whose output feeds the next voice's pitch, or a noise voice, goes through the
     // chip's exact (clamped, staged) interpolation; others take the plain sum.
-    const int exact_mask = (pmon >> 1) | non;
-    const bool soft_reset = (regs_[kFlg] & kFlgReset) != 0;
+    s.exact = (s.pmon >> 1) | s.non;
+    s.keys = key_sample_ ? key_on_ | key_off_ : 0;
+    s.live = active_ | (key_sample_ ? key_on_ : 0);
+    s.soft_reset = (regs_[kFlg] & kFlgReset) != 0;
 
     int previous_output = 0;
-    for (int i = 0; i < kVoices; ++i) {
-        DspVoice& v = voices_[i];
-        uint8_t* vr = &regs_[i * 0x10];
-        const int bit = 1 << i;
+#pragma GCC unroll 8
+    for (int i = 0; i < kVoices; ++i)
+        previous_output = run_voice<Plain>(i, s, mix, previous_output);
+}
 
-        // A released voice at zero level makes no sound and does not move; unless it is
-        // being keyed on, only its read-back registers change.
-        if (v.envelope == 0 && v.mode == EnvelopeMode::Release && v.kon_delay == 0 &&
-            !(key_sample_ && (key_on_ & bit))) {
-            vr[kEnvx] = 0;
-            vr[kOutx] = 0;
-            previous_output = 0;
-            continue;
+template <bool Plain>
+[[gnu::always_inline]] inline int Dsp::run_voice(int i, const VoiceShared& s, int32_t mix[4],
+                                                 int previous_output)
+{
+    DspVoice& v = voices_[i];
+    uint8_t* vr = &regs_[i * 0x10];
+    const int bit = 1 << i;
+
+    // A released voice at zero level makes no sound and does not move; unless it is
+    // being keyed on, only its read-back registers change.
+    if (!(s.live & bit)) {
+        vr[kEnvx] = 0;
+        vr[kOutx] = 0;
+        return 0;
+    }
+    int header = s.ram[v.brr_addr];
+    int pitch = voice_pitch<Plain>(i, (s.pmon & bit) ? previous_output : 0);
+    if (v.kon_delay > 0) {
+        start_up_step(v, vr, s.dir);
+        if (v.kon_delay == 4)
+            header = 0;
+        pitch = 0;
+    }
+
+    int env = v.envelope;
+    int output = 0;
+    vr[kEnvx] = static_cast<uint8_t>(env >> 4);
+    if (env) {
+        output = interpolate<Plain>(v, bit, s, env);
+        const int left = output * v.volume_left;
+        const int right = output * v.volume_right;
+        mix[0] += left;
+        mix[1] += right;
+        if (s.eon & bit) {
+            mix[2] += left;
+            mix[3] += right;
         }
-        int header = ram[v.brr_addr];
-        int pitch = voice_pitch<Plain>(i, (pmon & bit) ? previous_output : 0);
+        const uint32_t level = static_cast<uint32_t>(output < 0 ? -output : output);
+        output_peaks_[i] = std::max(output_peaks_[i], level);
+    }
+    vr[kOutx] = static_cast<uint8_t>(output >> 8);
 
-        if (v.kon_delay > 0) {
-            // Key-on start-up: fetch the start address, then decode three groups of four
-            // samples with the envelope held at zero and no pitch movement.
-            int delay = --v.kon_delay;
-            if (delay == 4) {
-                v.brr_addr = read_le16(ram, dir + vr[kSrcn] * 4u);
-                v.brr_offset = 1;
-                v.write_pos = 0;
-                header = 0;
-            }
-            v.envelope = 0;
-            v.hidden_envelope = 0;
-            v.position = (delay & 3) ? 0x4000 : 0;
-            pitch = 0;
-        }
+    if (s.soft_reset || (header & 3) == 1) {
+        v.mode = EnvelopeMode::Release;
+        env = 0;
+    }
+    if (s.keys & bit)
+        apply_keys(i);
 
-        int env = v.envelope;
-        int output = 0;
-        vr[kEnvx] = static_cast<uint8_t>(env >> 4);
-        if (env) {
-            const int frac = (v.position >> 4) & 0xFF;
-            const int16_t* in = &v.decoded[v.write_pos + (v.position >> 12)];
-            const dsp_tables::GaussTaps& taps = dsp_tables::kGaussTaps[frac];
-            const int16_t* g = taps.w;
-            if (!Plain && options_.interpolation != Interpolation::Gaussian && !(non & bit)) {
-                const int32_t wide[4] = {in[0], in[1], in[2], in[3]};
-                output = (interpolate_voice(options_.interpolation, wide, frac) * env) >> 11;
-            } else if (!(exact_mask & bit)) {
-                output = dsp_gauss_sum(in, taps) >> 11;
-                output = (output * env) >> 11;
-            } else {
-                if (non & bit) {
-                    output = static_cast<int16_t>(noise_ * 2);
-                } else {
-                    output = (g[0] * in[0]) >> 11;
-                    output += (g[1] * in[1]) >> 11;
-                    output += (g[2] * in[2]) >> 11;
-                    output = static_cast<int16_t>(output);
-                    output += (g[3] * in[3]) >> 11;
-                    output = clamp16(output) & ~1;
-                }
-                output = ((output * env) >> 11) & ~1;
+    if (v.kon_delay == 0) {
+        if (v.mode == EnvelopeMode::Release) {
+            env -= 8;
+            if (env <= 0) {
+                v.envelope = 0;
+                active_ &= ~bit;
+                return output;  // a silent released voice stops moving through its sample
             }
-            const int left = output * v.volume_left;
-            const int right = output * v.volume_right;
-            mix[0] += left;
-            mix[1] += right;
-            if (eon & bit) {
-                mix[2] += left;
-                mix[3] += right;
-            }
-            const uint32_t level = static_cast<uint32_t>(output < 0 ? -output : output);
-            output_peaks_[i] = std::max(output_peaks_[i], level);
-        }
-        previous_output = output;
-        vr[kOutx] = static_cast<uint8_t>(output >> 8);
-
-        if (soft_reset || (header & 3) == 1) {
-            v.mode = EnvelopeMode::Release;
-            env = 0;
-        }
-
-        if (key_sample_) {
-            if (key_off_ & bit)
-                v.mode = EnvelopeMode::Release;
-            if (key_on_ & bit) {
-                v.kon_delay = 5;
-                v.mode = EnvelopeMode::Attack;
-                latched_pitch_[i] = (vr[kPitchL] | vr[kPitchH] << 8) & 0x3FFF;
-                regs_[kEndx] &= static_cast<uint8_t>(~bit);
-            }
-        }
-
-        if (v.kon_delay == 0) {
-            if (v.mode == EnvelopeMode::Release) {
-                env -= 8;
-                v.envelope = env;
-                if (env <= 0) {
-                    v.envelope = 0;
-                    continue;  // a silent released voice stops moving through its sample
-                }
-            } else {
-                dsp_step_envelope(v, vr, rates_, env);
-            }
-        }
-
-        const int old_position = v.position;
-        int position = (old_position & 0x3FFF) + pitch;
-        v.position = position > 0x7FFF ? 0x7FFF : position;
-        if (old_position >= 0x4000) {
-            const bool ideal = !Plain && options_.old_adpcm;
-            if (ideal ? dsp_decode_brr_group<true>(v, ram, header)
-                      : dsp_decode_brr_group<false>(v, ram, header)) {
-                v.brr_addr = read_le16(ram, dir + vr[kSrcn] * 4u + 2);
-                if (v.kon_delay == 0)
-                    regs_[kEndx] |= static_cast<uint8_t>(bit);
-            }
+            v.envelope = env;
+        } else {
+            dsp_step_envelope(v, vr, rates_, env);
         }
     }
+
+    const int old_position = v.position;
+    const int position = (old_position & 0x3FFF) + pitch;
+    v.position = position > 0x7FFF ? 0x7FFF : position;
+    if (old_position >= 0x4000) {
+        const bool ideal = !Plain && options_.old_adpcm;
+        if (ideal ? dsp_decode_brr_group<true>(v, s.ram, header)
+                  : dsp_decode_brr_group<false>(v, s.ram, header))
+            left_end_block(i, s.dir);
+    }
+    return output;
+}
+
+template <bool Plain>
+[[gnu::always_inline]] inline int Dsp::interpolate(const DspVoice& v, int bit, const VoiceShared& s,
+                                                   int env) const
+{
+    const int frac = (v.position >> 4) & 0xFF;
+    const int16_t* in = &v.decoded[v.write_pos + (v.position >> 12)];
+    const dsp_tables::GaussTaps& taps = dsp_tables::kGaussTaps[frac];
+    if (!Plain && options_.interpolation != Interpolation::Gaussian && !(s.non & bit)) {
+        const int32_t wide[4] = {in[0], in[1], in[2], in[3]};
+        return (interpolate_voice(options_.interpolation, wide, frac) * env) >> 11;
+    }
+    if (!(s.exact & bit))
+        return ((dsp_gauss_sum(in, taps) >> 11) * env) >> 11;
+
+    int output;
+    if (s.non & bit) {
+        output = static_cast<int16_t>(noise_ * 2);
+    } else {
+        const int16_t* g = taps.w;
+        output = (g[0] * in[0]) >> 11;
+        output += (g[1] * in[1]) >> 11;
+        output += (g[2] * in[2]) >> 11;
+        output = static_cast<int16_t>(output);
+        output += (g[3] * in[3]) >> 11;
+        output = clamp16(output) & ~1;
+    }
+    return ((output * env) >> 11) & ~1;
+}
+
+// Key-on start-up: fetch the start address, then decode three groups of four samples with
+// the envelope held at zero and no pitch movement.
+void Dsp::start_up_step(DspVoice& v, const uint8_t* vr, unsigned dir)
+{
+    const int delay = --v.kon_delay;
+    if (delay == 4) {
+        v.brr_addr = read_le16(ram_, dir + vr[kSrcn] * 4u);
+        v.brr_offset = 1;
+        v.write_pos = 0;
+    }
+    v.envelope = 0;
+    v.hidden_envelope = 0;
+    v.position = (delay & 3) ? 0x4000 : 0;
+}
+
+void Dsp::apply_keys(int i)
+{
+    DspVoice& v = voices_[i];
+    const int bit = 1 << i;
+    if (key_off_ & bit)
+        v.mode = EnvelopeMode::Release;
+    if (key_on_ & bit) {
+        const uint8_t* vr = &regs_[i * 0x10];
+        v.kon_delay = 5;
+        v.mode = EnvelopeMode::Attack;
+        active_ |= bit;
+        latched_pitch_[i] = (vr[kPitchL] | vr[kPitchH] << 8) & 0x3FFF;
+        regs_[kEndx] &= static_cast<uint8_t>(~bit);
+    }
+}
+
+// The voice decoded the last group of an end block: on to the loop block.
+void Dsp::left_end_block(int i, unsigned dir)
+{
+    DspVoice& v = voices_[i];
+    v.brr_addr = read_le16(ram_, dir + regs_[i * 0x10 + kSrcn] * 4u + 2);
+    if (v.kon_delay == 0)
+        regs_[kEndx] |= static_cast<uint8_t>(1 << i);
 }
 
 template <bool Plain>
@@ -287,6 +334,7 @@ void Dsp::set_fast(bool fast)
             v.envelope = 0;
         }
     }
+    refresh_active();
 }
 
 template <bool Plain>
