@@ -24,6 +24,7 @@ void Dsp::power_on()
     regs[kRegFlg] = 0xE0;  // soft reset, muted, echo writes off
     load_registers(regs, 0);
     carry_frames_ = 0;
+    refresh_direct_capacity();
 }
 
 void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle)
@@ -53,6 +54,7 @@ void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle)
     next_due_ = static_cast<int64_t>(cycle) + 33;
 
     carry_frames_ = 0;
+    refresh_direct_capacity();
     for (size_t i = 0; i < kLeadInFrames; ++i)
         emit(0, 0);
     if (!out_) {
@@ -106,6 +108,7 @@ void Dsp::set_output(int16_t* stereo, size_t frames)
     out_written_ = 0;
     if (!stereo) {
         carry_frames_ = 0;
+        refresh_direct_capacity();
         return;
     }
     size_t n = carry_frames_ < frames ? carry_frames_ : frames;
@@ -113,6 +116,22 @@ void Dsp::set_output(int16_t* stereo, size_t frames)
     out_written_ = n;
     std::memmove(carry_, carry_ + n * 2, (carry_frames_ - n) * 2 * sizeof carry_[0]);
     carry_frames_ -= n;
+    refresh_direct_capacity();
+}
+
+void Dsp::refresh_direct_capacity()
+{
+    direct_capacity_ = out_ && carry_frames_ == 0 ? out_capacity_ : 0;
+}
+
+void Dsp::emit_to_carry(int left, int right)
+{
+    if (!out_ || carry_frames_ >= kCarryFrames)
+        return;
+    carry_[carry_frames_ * 2] = static_cast<int16_t>(left);
+    carry_[carry_frames_ * 2 + 1] = static_cast<int16_t>(right);
+    ++carry_frames_;
+    direct_capacity_ = 0;
 }
 
 void Dsp::set_muted_voices(uint8_t mask)

@@ -93,6 +93,10 @@ private:
     template <bool Plain>
     void run_echo(const int32_t mix[4]);
     void emit(int left, int right);
+    void emit_to_carry(int left, int right);
+    // Frames may go straight to out_ below this: its capacity, or 0 while frames are carried
+    // (they go first) or there is no buffer.
+    void refresh_direct_capacity();
     void update_volume(int voice);
 
     static constexpr size_t kCarryFrames = 16;
@@ -141,6 +145,7 @@ private:
 
     int16_t* out_ = nullptr;
     size_t out_capacity_ = 0;
+    size_t direct_capacity_ = 0;
     size_t out_written_ = 0;
     int16_t carry_[kCarryFrames * 2] = {};
     size_t carry_frames_ = 0;
@@ -148,15 +153,11 @@ private:
 
 inline void Dsp::emit(int left, int right)
 {
-    if (!out_)
-        return;
-    if (out_written_ < out_capacity_ && carry_frames_ == 0) {
+    if (out_written_ < direct_capacity_) {
         out_[out_written_ * 2] = static_cast<int16_t>(left);
         out_[out_written_ * 2 + 1] = static_cast<int16_t>(right);
         ++out_written_;
-    } else if (carry_frames_ < kCarryFrames) {
-        carry_[carry_frames_ * 2] = static_cast<int16_t>(left);
-        carry_[carry_frames_ * 2 + 1] = static_cast<int16_t>(right);
-        ++carry_frames_;
+    } else {
+        emit_to_carry(left, right);
     }
 }

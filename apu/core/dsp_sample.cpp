@@ -117,7 +117,10 @@ struct Dsp::VoiceShared {
     int exact;       // voices taking the chip's staged interpolation
     int live;        // voices that are not silent, or are being keyed on
     int keys;        // voices keyed on or off on this sample
-    bool soft_reset;
+    // A voice releases at once when (header & end_mask) == end_value: on an end block
+    // without loop, or on every block during a soft reset.
+    int end_mask;
+    int end_value;
 };
 
 template <bool Plain>
@@ -134,12 +137,18 @@ void Dsp::run_voices_as(int32_t mix[4])
     s.exact = (s.pmon >> 1) | s.non;
     s.keys = key_sample_ ? key_on_ | key_off_ : 0;
     s.live = active_ | (key_sample_ ? key_on_ : 0);
-    s.soft_reset = (regs_[kFlg] & kFlgReset) != 0;
+    const bool soft_reset = (regs_[kFlg] & kFlgReset) != 0;
+    s.end_mask = soft_reset ? 0 : 3;
+    s.end_value = soft_reset ? 0 : 1;
 
+    // Sums in a local, so that the voices' register stores cannot be taken to alias them.
+    int32_t sums[4] = {0, 0, 0, 0};
     int previous_output = 0;
 #pragma GCC unroll 8
     for (int i = 0; i < kVoices; ++i)
-        previous_output = run_voice<Plain>(i, s, mix, previous_output);
+        previous_output = run_voice<Plain>(i, s, sums, previous_output);
+    for (int k = 0; k < 4; ++k)
+        mix[k] = sums[k];
 }
 
 template <bool Plain>
@@ -184,7 +193,7 @@ template <bool Plain>
     }
     vr[kOutx] = static_cast<uint8_t>(output >> 8);
 
-    if (s.soft_reset || (header & 3) == 1) {
+    if ((header & s.end_mask) == s.end_value) {
         v.mode = EnvelopeMode::Release;
         env = 0;
     }
@@ -348,8 +357,12 @@ void Dsp::run_echo(const int32_t mix[4])
     if (echo_offset_ >= echo_length_)
         echo_offset_ = 0;
 
-    const int in_left = static_cast<int16_t>(ram[addr] | ram[addr + 1] << 8);
-    const int in_right = static_cast<int16_t>(ram[addr + 2] | ram[addr + 3] << 8);
+    // Both channels' 16-bit inputs, read as one little-endian word.
+    uint8_t* frame = ram + addr;  // four bytes in, as addr is a multiple of 4
+    const uint32_t in = static_cast<uint32_t>(frame[0]) | static_cast<uint32_t>(frame[1]) << 8 |
+                        static_cast<uint32_t>(frame[2]) << 16 | static_cast<uint32_t>(frame[3]) << 24;
+    const int in_left = static_cast<int16_t>(in);
+    const int in_right = static_cast<int16_t>(in >> 16);
 
     if (++echo_history_pos_ >= 8)
         echo_history_pos_ = 0;
@@ -386,10 +399,10 @@ void Dsp::run_echo(const int32_t mix[4])
         int r = (mix[3] >> 7) + (wrap_mul(feedback_right, efb) >> 14);
         l = clamp16(l);
         r = clamp16(r);
-        ram[addr] = static_cast<uint8_t>(l);
-        ram[addr + 1] = static_cast<uint8_t>(l >> 8);
-        ram[addr + 2] = static_cast<uint8_t>(r);
-        ram[addr + 3] = static_cast<uint8_t>(r >> 8);
+        frame[0] = static_cast<uint8_t>(l);
+        frame[1] = static_cast<uint8_t>(l >> 8);
+        frame[2] = static_cast<uint8_t>(r);
+        frame[3] = static_cast<uint8_t>(r >> 8);
     }
 
     int out_left = wrap_add(wrap_mul(mix[0], static_cast<int8_t>(regs_[kMvolL])),
