@@ -1,5 +1,7 @@
 #include "spc700.h"
 
+#include "spc700_idle_loop.h"
+
 const uint8_t Spc700::kMaxCycles[256] = {
      2,  8,  4,  7,  3,  4,  3,  6,  2,  6,  5,  4,  5,  4,  6,  8,
      4,  8,  4,  7,  4,  5,  5,  6,  5,  5,  6,  5,  2,  2,  4,  6,
@@ -227,6 +229,8 @@ SPC_HOT void Spc700::branch(bool taken) {
     idle();
     idle();
     pc_ = uint16_t(pc_ + offset);
+    if (offset < 0)
+        note_loop_head();
 }
 
 SPC_HOT void Spc700::push_pc() {
@@ -240,7 +244,8 @@ SPC_HOT void Spc700::push_pc() {
 // skipped while they would all end within the current run, so where the run stops is unchanged.
 SPC_HOT uint64_t Spc700::skip_poll_rounds(uint16_t loop_start, unsigned loop_bytes, uint16_t counter_addr,
                                   unsigned round, unsigned read_offset) {
-    if (!run_end_ || !skip_polls_ || bus_.flat() || counter_addr < 0xFD || counter_addr > 0xFF)
+    // (Not inside a watched round, which must run as any other round would.)
+    if (!run_end_ || !skip_polls_ || watching_ || bus_.flat() || counter_addr < 0xFD || counter_addr > 0xFF)
         return 0;
     // Code fetched from the I/O page reads registers, which need not repeat.
     if (loop_start < 0x100 && loop_start + loop_bytes > 0xF0)
@@ -591,7 +596,13 @@ SPC_HOT void Spc700::execute() {
         y_--;
         branch(y_ != 0);
         break;
-    case 0x5F: pc_ = fetch16(); break;
+    case 0x5F: {  // JMP abs
+        const unsigned from = pc_;
+        pc_ = fetch16();
+        if (pc_ < from)
+            note_loop_head();
+        break;
+    }
     case 0x1F: {  // JMP [abs+X]
         uint16_t addr = uint16_t(fetch16() + x_);
         idle();
@@ -726,10 +737,13 @@ SPC_HOT void Spc700::run_loop(uint64_t end, bool single) {
         // Two copies of the dispatch: the common one fetches without checks.
         if (pc_ - 0x100 < plain_code_span_) {
             plain_code_ = true;
+            watching_ = false;  // as it is: a watch clears the span; stated for the compiler
             execute();
         } else {
             plain_code_ = false;
             execute();
+            if (watching_)
+                follow_watch();
         }
     } while (clock_ < blind_before_ || fits_before(end));
 }

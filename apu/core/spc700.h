@@ -49,7 +49,7 @@ private:
     SPC_HOT uint8_t read(uint16_t addr) {
         ++clock_;
         if (tracing_ || SmpBus::in_io_page(addr) || addr >= read_slow_from_)
-            return bus_.read_slow(addr, clock_);
+            return read_slow(addr);
         return ram_[addr];
     }
     SPC_HOT void write(uint16_t addr, uint8_t v) {
@@ -57,13 +57,13 @@ private:
         if (tracing_ || SmpBus::in_io_page(addr) || addr >= write_slow_from_)
             write_slow(addr, v);
         else
-            ram_[addr] = v;
+            write_ram(addr, v);
     }
     // The direct page can hold the I/O registers but never the ROM; the stack page neither.
     SPC_HOT uint8_t read_dp(uint16_t addr) {
         ++clock_;
         if (tracing_ || SmpBus::in_io_page(addr))
-            return bus_.read_slow(addr, clock_);
+            return read_slow(addr);
         return ram_[addr];
     }
     SPC_HOT void write_dp(uint16_t addr, uint8_t v) {
@@ -71,7 +71,7 @@ private:
         if (tracing_ || SmpBus::in_io_page(addr))
             write_slow(addr, v);
         else
-            ram_[addr] = v;
+            write_ram(addr, v);
     }
     SPC_HOT uint8_t read_stack(uint16_t addr) {
         ++clock_;
@@ -84,9 +84,23 @@ private:
         if (tracing_)
             write_slow(addr, v);
         else
-            ram_[addr] = v;
+            write_ram(addr, v);
+    }
+    // A watched round may rewrite memory only with the values already there.
+    SPC_HOT void write_ram(uint16_t addr, uint8_t v) {
+        if (watching_ && ram_[addr] != v)
+            watch_spoiled_ = true;
+        ram_[addr] = v;
+    }
+    SPC_HOT uint8_t read_slow(uint16_t addr) {
+        const uint8_t v = bus_.read_slow(addr, clock_);
+        if (watching_)
+            note_watched_read(addr, v);
+        return v;
     }
     SPC_HOT void write_slow(uint16_t addr, uint8_t v) {
+        if (watching_)
+            watch_spoiled_ = true;
         bus_.write_slow(addr, v, clock_);
         load_bus_limits();  // a control write can map or unmap the ROM
     }
@@ -99,7 +113,8 @@ private:
         read_slow_from_ = bus_.read_slow_from();
         write_slow_from_ = bus_.write_slow_from();
         // An instruction starting at 0x100 + n, n below this, has all its bytes in plain RAM.
-        plain_code_span_ = read_slow_from_ >= 0x103 ? read_slow_from_ - 0x102 : 0;
+        // None while a round is watched: it takes the checked dispatch.
+        plain_code_span_ = read_slow_from_ >= 0x103 && !watching_ ? read_slow_from_ - 0x102 : 0;
     }
     // Takes over the bus clock and limits before running, and hands the clock back after.
     SPC_HOT void attach_clock() {
@@ -173,6 +188,36 @@ private:
     void bit_op(uint8_t opcode);                       // OR1 AND1 EOR1 MOV1 NOT1
     void branch(bool taken);
     void push_pc();
+
+    // Idle loops: drivers spend most of their time in loops that poll the ports and a timer
+    // counter and change nothing else. A backward jump's target hit twice in a row is taken
+    // for the head of such a loop, and the next round from there runs under watch (through
+    // the checked copy of the dispatch). If it comes back to the head with the same registers,
+    // wrote no new value anywhere, touched no I/O register but by reading the ports or a
+    // counter that was 0, then every further round would do the same in as many cycles until
+    // a counter it reads counts: those rounds are passed over by moving the clock. Two heads
+    // are tracked, so that an inner loop does not hide the outer one; a head whose round was
+    // not idle is left alone for a while.
+    static constexpr int kWatchAfter = 2;       // hits of a head before its round is watched
+    static constexpr int kWatchBackOff = -256;  // hits to start from after a busy round
+    static constexpr int kMaxWatchedInstructions = 64;
+    void note_loop_head();
+    // What a watched round starts from.
+    struct LoopState {
+        unsigned pc;
+        uint8_t a, x, y, sp, flags;
+        uint64_t clock;
+    };
+    void begin_watch(bool head_b);
+    void set_loop_hits(bool head_b, int hits);
+    // After each instruction of a watched round.
+    void follow_watch();
+    void note_watched_read(uint16_t addr, uint8_t value);
+    void finish_watch();
+    // At most `limit`: the rounds from now whose read of the counter at `offset` comes before
+    // the timer counts.
+    uint64_t rounds_before_count(uint8_t timer, uint32_t offset, uint64_t round, uint64_t limit);
+    void end_watch(bool idle);
     void execute();  // one instruction, not halted
     void run_loop(uint64_t end, bool single);
     // Whether the next instruction runs and is sure to end at or before `end`.
@@ -205,4 +250,17 @@ private:
     bool tracing_ = false;
     uint32_t plain_code_span_ = 0;  // see load_bus_limits
     bool plain_code_ = false;       // the current instruction lies in plain RAM
+
+    // The idle-loop watch.
+    unsigned loop_head_a_ = 0x10000, loop_head_b_ = 0x10000;  // none yet
+    int loop_hits_a_ = 0, loop_hits_b_ = 0;
+    bool replace_head_b_ = false;
+    bool watching_ = false;
+    bool watch_head_b_ = false;
+    bool watch_spoiled_ = false;
+    int watch_steps_ = 0;
+    int watch_reads_ = 0;  // counter reads so far, at most two
+    uint8_t watch_timer0_ = 0, watch_timer1_ = 0;
+    uint32_t watch_offset0_ = 0, watch_offset1_ = 0;
+    LoopState watch_start_ = {};
 };

@@ -1,5 +1,6 @@
-// Passing over timer-wait loops must change nothing but speed: the same program or song, run
-// with and without it, gives the same registers, clocks, ports and samples at every stop.
+// Passing over timer-wait and idle loops must change nothing but speed: the same program or
+// song, run with and without it, gives the same registers, clocks, ports and samples at every
+// stop.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -71,9 +72,93 @@ TEST(CpuPollSkip, WaitLoopsEndOnTheSameCycle) {
     EXPECT_GT(pair.fast->ram()[0x20], 30) << "the waits ended again and again";
 }
 
+TEST(CpuPollSkip, IdleLoopsEndOnTheSameCycle) {
+    // A driver's main loop: a call that polls port 0, then timer 2's counter added up at $30
+    // until it reaches 16; then a busy loop whose rounds change memory, and back by a JMP.
+    // The port is set between runs now and then, so that some rounds are not idle.
+    const uint8_t program[] = {
+        0x8F, 0x03, 0xFC,        // 0400 MOV $FC,#3
+        0x8F, 0x04, 0xF1,        // 0403 MOV $F1,#4
+        0x3F, 0x30, 0x04,        // 0406 loop: CALL check
+        0xE4, 0x30,              // 0409 MOV A,$30
+        0x60,                    // 040B CLRC
+        0x84, 0xFF,              // 040C ADC A,$FF
+        0xC4, 0x30,              // 040E MOV $30,A
+        0x68, 0x10,              // 0410 CMP A,#$10
+        0x90, 0xF2,              // 0412 BCC loop
+        0x8F, 0x00, 0x30,        // 0414 MOV $30,#0
+        0xAB, 0x20,              // 0417 INC $20
+        0xCD, 0x08,              // 0419 MOV X,#8
+        0xAB, 0x21,              // 041B busy: INC $21
+        0x1D,                    // 041D DEC X
+        0xD0, 0xFB,              // 041E BNE busy
+        0x5F, 0x06, 0x04,        // 0420 JMP loop
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0xE4, 0xF4,              // 0430 check: MOV A,$F4
+        0xF0, 0x02,              // 0432 BEQ done
+        0xAB, 0x22,              // 0434 INC $22
+        0x6F,                    // 0436 done: RET
+    };
+    std::vector<uint8_t> image = make_snapshot(0x0400);
+    for (size_t i = 0; i < sizeof program; i++)
+        snapshot_ram(image, uint16_t(0x0400 + i)) = program[i];
+    Pair pair;
+    pair.load(image);
+    for (uint64_t step = 1, n = 0; n < 200; step = step * 7 % 997 + 1, n++) {
+        const uint8_t port = n % 16 == 5 ? uint8_t(n) : 0;
+        pair.fast->input_ports()[0] = pair.plain->input_ports()[0] = port;
+        pair.fast->run_cycles(step);
+        pair.plain->run_cycles(step);
+        pair.expect_same(("after run " + std::to_string(n)).c_str());
+        ASSERT_EQ(pair.fast->ram()[0x21], pair.plain->ram()[0x21]) << n;
+        ASSERT_EQ(pair.fast->ram()[0x22], pair.plain->ram()[0x22]) << n;
+        ASSERT_EQ(pair.fast->ram()[0x30], pair.plain->ram()[0x30]) << n;
+    }
+    EXPECT_GT(pair.fast->ram()[0x20], 5) << "the main loop went round again and again";
+    EXPECT_GT(pair.fast->ram()[0x22], 0) << "the port was seen";
+}
+
+TEST(CpuPollSkip, LoopsThatOnlyLookIdleRunInFull) {
+    // A wait on a DSP register, which changes as the DSP runs; then a loop whose rounds give
+    // back the same registers but flip the carry, so that they alternate in length.
+    const uint8_t program[] = {
+        0x8F, 0x07, 0xF2, 0x8F, 0x7F, 0xF3,  // 0400 voice 0 GAIN: direct $7F
+        0x8F, 0x05, 0xF2, 0x8F, 0x00, 0xF3,  // 0406 voice 0 ADSR1: off
+        0x8F, 0x6C, 0xF2, 0x8F, 0x20, 0xF3,  // 040C FLG: running, echo writes off
+        0x8F, 0x4C, 0xF2, 0x8F, 0x01, 0xF3,  // 0412 KON: voice 0
+        0x8F, 0x08, 0xF2,                    // 0418 MOV $F2,#$08 (ENVX of voice 0)
+        0xE4, 0xF3,                          // 041B wait: MOV A,$F3
+        0xF0, 0xFC,                          // 041D BEQ wait
+        0xAB, 0x23,                          // 041F INC $23
+        0x8F, 0x02, 0xFA,                    // 0421 MOV $FA,#2
+        0x8F, 0x01, 0xF1,                    // 0424 MOV $F1,#1
+        0xED,                                // 0427 flip: NOTC
+        0xB0, 0x00,                          // 0428 BCS +0
+        0xE4, 0xFD,                          // 042A MOV A,$FD
+        0xF0, 0xF9,                          // 042C BEQ flip
+        0xAB, 0x24,                          // 042E INC $24
+        0x2F, 0xF5,                          // 0430 BRA flip
+    };
+    std::vector<uint8_t> image = make_snapshot(0x0400);
+    for (size_t i = 0; i < sizeof program; i++)
+        snapshot_ram(image, uint16_t(0x0400 + i)) = program[i];
+    Pair pair;
+    pair.load(image);
+    for (uint64_t step = 1, n = 0; n < 200; step = step * 5 % 743 + 1, n++) {
+        pair.fast->run_cycles(step);
+        pair.plain->run_cycles(step);
+        pair.expect_same(("after run " + std::to_string(n)).c_str());
+        ASSERT_EQ(pair.fast->ram()[0x23], pair.plain->ram()[0x23]) << n;
+        ASSERT_EQ(pair.fast->ram()[0x24], pair.plain->ram()[0x24]) << n;
+    }
+    EXPECT_EQ(pair.fast->ram()[0x23], 1) << "the envelope was seen";
+    EXPECT_GT(pair.fast->ram()[0x24], 20) << "the timer ended the loop again and again";
+}
+
 TEST(CpuPollSkip, SongsRenderTheSameSamples) {
-    // Songs whose drivers spend most of their time in the two wait forms.
-    for (const char* name : {"dkc2-stickerbrush-symphony.spc", "krom-axel-f.spc"}) {
+    // Songs whose drivers spend most of their time in the wait forms and idle loops.
+    for (const char* name : {"dkc2-stickerbrush-symphony.spc", "krom-axel-f.spc", "elix-smash-it-no-tag.spc",
+                             "chrono-trigger-prerelease-wind-scene.spc", "secret-of-mana-v010-binary.spc"}) {
         std::vector<uint8_t> image = read_song(name);
         ASSERT_GE(image.size(), SpcMachine::kSnapshotSize) << name;
         Pair pair;
