@@ -71,6 +71,11 @@ uint8_t Dsp::read(uint8_t addr, uint64_t cycle)
     return regs_[addr];
 }
 
+bool Dsp::ready_for(uint8_t addr, uint64_t cycle) const
+{
+    return static_cast<int64_t>(cycle) - dsp_timing::register_offset(addr & 0x7F) < next_due_;
+}
+
 void Dsp::write(uint8_t addr, uint8_t value, uint64_t cycle)
 {
     catch_up(static_cast<int64_t>(cycle), dsp_timing::register_offset(addr));

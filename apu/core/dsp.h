@@ -33,6 +33,8 @@ public:
     // Register file access through $F2/$F3. `addr` is 0..0x7F (the caller mirrors
     // 0x80..0xFF to reads of 0..0x7F and drops writes there).
     uint8_t read(uint8_t addr, uint64_t cycle);
+    // Whether a read of `addr` at `cycle` would find every sample it waits for already run.
+    bool ready_for(uint8_t addr, uint64_t cycle) const;
     void write(uint8_t addr, uint8_t value, uint64_t cycle);
 
     // Advance to `cycle`, producing every sample that no access at or after `cycle` can

@@ -108,7 +108,7 @@ SPC_HOT uint8_t SmpBus::read_io(unsigned reg) {
     case kDspAddr:
         return dsp_addr_;
     case kDspData:
-        return dsp_ ? dsp_->read(dsp_addr_ & 0x7F, cycle_) : 0;
+        return dsp_value_at(dsp_addr_ & 0x7F, cycle_);
     case kPort0: case kPort0 + 1: case kPort0 + 2: case kPort0 + 3:
         return in_ports_[reg - kPort0];
     case kAux0: case kAux1:
@@ -125,6 +125,14 @@ SPC_HOT uint8_t SmpBus::read_io(unsigned reg) {
         // Test, control and the targets are write-only and read back as 0.
         return 0;
     }
+}
+
+uint8_t SmpBus::dsp_value_at(uint8_t reg, uint64_t cycle) {
+    return dsp_ ? dsp_->read(reg, cycle) : 0;
+}
+
+bool SmpBus::dsp_ready_for(uint8_t reg, uint64_t cycle) const {
+    return !dsp_ || dsp_->ready_for(reg, cycle);
 }
 
 SPC_HOT void SmpBus::write_io(unsigned reg, uint8_t value) {

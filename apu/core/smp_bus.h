@@ -101,6 +101,11 @@ public:
     uint8_t read_slow(uint16_t addr, uint64_t cycle) { cycle_ = cycle; return read_slow(addr); }
     void write_slow(uint16_t addr, uint8_t value, uint64_t cycle) { cycle_ = cycle; write_slow(addr, value); }
     void record_idle() { record(0, 0, BusEvent::Idle); }
+    // The DSP address register ($F2), and what a read of DSP register `reg` (0..0x7F) at
+    // `cycle` gives, as a read of $F3 would; whether that read would run the DSP on first.
+    uint8_t dsp_address() const { return dsp_addr_; }
+    uint8_t dsp_value_at(uint8_t reg, uint64_t cycle);
+    bool dsp_ready_for(uint8_t reg, uint64_t cycle) const;
 
 private:
     uint8_t read_slow(uint16_t addr);

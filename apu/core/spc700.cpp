@@ -707,6 +707,8 @@ void Spc700::run_on_copy(uint64_t end, bool single) {
     // calls, so the compiler keeps them in machine registers instead of memory. Not tracing
     // is made known to it, so the accesses carry no trace checks.
     Spc700 cpu(*this);
+    WatchLog watch_log;
+    cpu.watch_log_ = &watch_log;
     cpu.attach_clock();
     cpu.tracing_ = false;
     cpu.run_loop(end, single);

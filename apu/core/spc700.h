@@ -99,7 +99,8 @@ private:
         return v;
     }
     SPC_HOT void write_slow(uint16_t addr, uint8_t v) {
-        if (watching_)
+        // The DSP address may change in a watched round, as long as it ends where it began.
+        if (watching_ && addr != 0xF2)
             watch_spoiled_ = true;
         bus_.write_slow(addr, v, clock_);
         load_bus_limits();  // a control write can map or unmap the ROM
@@ -189,15 +190,16 @@ private:
     void branch(bool taken);
     void push_pc();
 
-    // Idle loops: drivers spend most of their time in loops that poll the ports and a timer
-    // counter and change nothing else. A backward jump's target hit twice in a row is taken
-    // for the head of such a loop, and the next round from there runs under watch (through
-    // the checked copy of the dispatch). If it comes back to the head with the same registers,
-    // wrote no new value anywhere, touched no I/O register but by reading the ports or a
-    // counter that was 0, then every further round would do the same in as many cycles until
-    // a counter it reads counts: those rounds are passed over by moving the clock. Two heads
-    // are tracked, so that an inner loop does not hide the outer one; a head whose round was
-    // not idle is left alone for a while.
+    // Idle loops: drivers spend most of their time in loops that poll the ports, a timer
+    // counter or a DSP register and change nothing else. A backward jump's target hit twice in
+    // a row is taken for the head of such a loop, and the next round from there runs under
+    // watch (through the checked copy of the dispatch). If it comes back to the head with the
+    // same registers and DSP address, wrote no new value anywhere, touched no I/O register but
+    // by reading the ports, a counter that was 0 or the DSP, or by setting the DSP address,
+    // then every further round would do the same in as many cycles until a counter it reads
+    // counts or a DSP register it reads changes: those rounds are passed over by moving the
+    // clock. Two heads are tracked, so that an inner loop does not hide the outer one; a head
+    // whose round was not idle is left alone for a while.
     static constexpr int kWatchAfter = 2;       // hits of a head before its round is watched
     static constexpr int kWatchBackOff = -256;  // hits to start from after a busy round
     static constexpr int kMaxWatchedInstructions = 64;
@@ -205,8 +207,22 @@ private:
     // What a watched round starts from.
     struct LoopState {
         unsigned pc;
-        uint8_t a, x, y, sp, flags;
+        uint8_t a, x, y, sp, flags, dsp_addr;
         uint64_t clock;
+    };
+    // The reads of a watched round that can come out otherwise in a later round: timer
+    // counters and DSP registers. Kept outside the processor, so that the run loop's copy of
+    // it stays free of arrays.
+    struct WatchedRead {
+        bool dsp;        // a DSP register, else a timer counter
+        uint8_t index;   // the register, or the timer 0..2
+        uint8_t value;
+        uint32_t offset;  // cycle of the read from the start of the round
+    };
+    struct WatchLog {
+        static constexpr int kCapacity = 12;
+        int count = 0;
+        WatchedRead reads[kCapacity];
     };
     void begin_watch(bool head_b);
     void set_loop_hits(bool head_b, int hits);
@@ -217,6 +233,8 @@ private:
     // At most `limit`: the rounds from now whose read of the counter at `offset` comes before
     // the timer counts.
     uint64_t rounds_before_count(uint8_t timer, uint32_t offset, uint64_t round, uint64_t limit);
+    // At most `limit`: the rounds from now whose DSP reads give what the watched round read.
+    uint64_t rounds_dsp_agrees(uint64_t round, uint64_t limit);
     void end_watch(bool idle);
     void execute();  // one instruction, not halted
     void run_loop(uint64_t end, bool single);
@@ -259,8 +277,6 @@ private:
     bool watch_head_b_ = false;
     bool watch_spoiled_ = false;
     int watch_steps_ = 0;
-    int watch_reads_ = 0;  // counter reads so far, at most two
-    uint8_t watch_timer0_ = 0, watch_timer1_ = 0;
-    uint32_t watch_offset0_ = 0, watch_offset1_ = 0;
     LoopState watch_start_ = {};
+    WatchLog* watch_log_ = nullptr;  // only the run loop's copy has one
 };

@@ -23,7 +23,7 @@ SPC_HOT void Spc700::note_loop_head() {
 }
 
 SPC_HOT void Spc700::begin_watch(bool head_b) {
-    if (watching_ || !run_end_ || !skip_polls_ || bus_.flat()) {
+    if (watching_ || !watch_log_ || !run_end_ || !skip_polls_ || bus_.flat()) {
         set_loop_hits(head_b, watching_ ? 0 : kWatchBackOff);
         return;
     }
@@ -31,8 +31,8 @@ SPC_HOT void Spc700::begin_watch(bool head_b) {
     watch_head_b_ = head_b;
     watch_spoiled_ = false;
     watch_steps_ = 0;
-    watch_reads_ = 0;
-    watch_start_ = LoopState{pc_, a_, x_, y_, sp_, psw(), clock_};
+    watch_log_->count = 0;
+    watch_start_ = LoopState{pc_, a_, x_, y_, sp_, psw(), bus_.dsp_address(), clock_};
     plain_code_span_ = 0;  // the watched round takes the checked dispatch
 }
 
@@ -55,39 +55,68 @@ SPC_HOT void Spc700::follow_watch() {
 SPC_HOT void Spc700::note_watched_read(uint16_t addr, uint8_t value) {
     if (!SmpBus::in_io_page(addr))
         return;  // the ROM
+    // DSP registers change as the DSP runs, and a counter read as 0 stays 0 until its timer's
+    // next count (anything else read there changes the loop's state); the other registers
+    // read the same while the processor runs.
     const unsigned reg = addr & 0x0F;
-    if (reg == 0x3) {  // DSP registers change as the DSP runs
+    const bool dsp = reg == 0x3;
+    if (!dsp && reg < 0xD)
+        return;
+    WatchLog& log = *watch_log_;
+    if ((!dsp && value != 0) || log.count == WatchLog::kCapacity) {
         watch_spoiled_ = true;
-    } else if (reg >= 0xD) {
-        // A counter read as 0 stays 0 until its timer's next count; anything else changes
-        // the loop's state.
-        const uint32_t offset = uint32_t(clock_ - watch_start_.clock);
-        if (value != 0 || watch_reads_ == 2) {
-            watch_spoiled_ = true;
-        } else if (watch_reads_++ == 0) {
-            watch_timer0_ = uint8_t(reg - 0xD);
-            watch_offset0_ = offset;
-        } else {
-            watch_timer1_ = uint8_t(reg - 0xD);
-            watch_offset1_ = offset;
-        }
+        return;
     }
+    log.reads[log.count++] = WatchedRead{dsp, uint8_t(dsp ? bus_.dsp_address() & 0x7F : reg - 0xD), value,
+                                         uint32_t(clock_ - watch_start_.clock)};
 }
 
 SPC_HOT void Spc700::finish_watch() {
     const LoopState& s = watch_start_;
     const bool idle = !watch_spoiled_ && !halted_ && a_ == s.a && x_ == s.x && y_ == s.y &&
-                      sp_ == s.sp && psw() == s.flags;
+                      sp_ == s.sp && psw() == s.flags && bus_.dsp_address() == s.dsp_addr;
     if (idle) {
         const uint64_t round = clock_ - s.clock;
         uint64_t rounds = run_end_ > clock_ ? (run_end_ - clock_) / round : 0;
-        if (watch_reads_ > 0)
-            rounds = rounds_before_count(watch_timer0_, watch_offset0_, round, rounds);
-        if (watch_reads_ > 1)
-            rounds = rounds_before_count(watch_timer1_, watch_offset1_, round, rounds);
+        const WatchLog& log = *watch_log_;
+        bool reads_dsp = false;
+        for (int i = 0; i < log.count; ++i) {
+            const WatchedRead& r = log.reads[i];
+            if (r.dsp)
+                reads_dsp = true;
+            else
+                rounds = rounds_before_count(r.index, r.offset, round, rounds);
+        }
+        if (reads_dsp)
+            rounds = rounds_dsp_agrees(round, rounds);
         clock_ += rounds * round;
     }
     end_watch(idle);
+}
+
+// The DSP is run ahead read by read, in time order, as the rounds would read it; it would run
+// through that time anyway, and nothing else reaches it meanwhile. The rounds that follow run
+// for real and read again what this has read, so a sample may be run here only where the
+// round that reads it would have run it too: at its first DSP read. A later read that waits
+// for a sample ends the skip before that round, which then runs it itself.
+SPC_HOT uint64_t Spc700::rounds_dsp_agrees(uint64_t round, uint64_t limit) {
+    const WatchLog& log = *watch_log_;
+    for (uint64_t n = 0; n < limit; ++n) {
+        const uint64_t start = clock_ + n * round;
+        bool first = true;
+        for (int i = 0; i < log.count; ++i) {
+            const WatchedRead& r = log.reads[i];
+            if (!r.dsp)
+                continue;
+            const uint64_t at = start + r.offset;
+            if (!first && !bus_.dsp_ready_for(r.index, at))
+                return n;
+            first = false;
+            if (bus_.dsp_value_at(r.index, at) != r.value)
+                return n;
+        }
+    }
+    return limit;
 }
 
 SPC_HOT uint64_t Spc700::rounds_before_count(uint8_t timer, uint32_t offset, uint64_t round, uint64_t limit) {

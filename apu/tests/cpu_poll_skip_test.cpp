@@ -155,10 +155,59 @@ TEST(CpuPollSkip, LoopsThatOnlyLookIdleRunInFull) {
     EXPECT_GT(pair.fast->ram()[0x24], 20) << "the timer ended the loop again and again";
 }
 
+TEST(CpuPollSkip, DspPollsEndOnTheSameCycle) {
+    // Voice 0 fades in by linear GAIN over a looping silent block. The loop reads its ENVX,
+    // ENDX and ENVX again, moving the DSP address between them, and counts at $24 the rounds
+    // where the envelope stepped between the two ENVX reads, until the envelope is full.
+    // Rounds are idle while ENVX holds; a torn round is told only by reading each register at
+    // its own time.
+    const uint8_t program[] = {
+        0x8F, 0x07, 0xF2, 0x8F, 0xD6, 0xF3,  // 0400 voice 0 GAIN: linear increase
+        0x8F, 0x05, 0xF2, 0x8F, 0x00, 0xF3,  // 0406 voice 0 ADSR1: off
+        0x8F, 0x5D, 0xF2, 0x8F, 0x02, 0xF3,  // 040C DIR: $0200
+        0x8F, 0x03, 0xF2, 0x8F, 0x10, 0xF3,  // 0412 voice 0 pitch: one sample per sample
+        0x8F, 0x6C, 0xF2, 0x8F, 0x20, 0xF3,  // 0418 FLG: running, echo writes off
+        0x8F, 0x4C, 0xF2, 0x8F, 0x01, 0xF3,  // 041E KON: voice 0
+        0x8F, 0x08, 0xF2,                    // 0424 poll: MOV $F2,#$08 (ENVX of voice 0)
+        0xE4, 0xF3,                          // 0427 MOV A,$F3
+        0xC4, 0x30,                          // 0429 MOV $30,A
+        0x8F, 0x7C, 0xF2,                    // 042B MOV $F2,#$7C (ENDX)
+        0xEB, 0xF3,                          // 042E MOV Y,$F3
+        0x8F, 0x08, 0xF2,                    // 0430 MOV $F2,#$08
+        0xF8, 0xF3,                          // 0433 MOV X,$F3
+        0x3E, 0x30,                          // 0435 CMP X,$30
+        0xF0, 0x02,                          // 0437 BEQ same
+        0xAB, 0x24,                          // 0439 INC $24
+        0x68, 0x7F,                          // 043B same: CMP A,#$7F
+        0xD0, 0xE5,                          // 043D BNE poll
+        0xAB, 0x23,                          // 043F INC $23
+        0x2F, 0xFE,                          // 0441 BRA self
+    };
+    std::vector<uint8_t> image = make_snapshot(0x0400);
+    for (size_t i = 0; i < sizeof program; i++)
+        snapshot_ram(image, uint16_t(0x0400 + i)) = program[i];
+    // Source 0 starts and loops at $0300: one block of silence flagged end and loop.
+    snapshot_ram(image, 0x0201) = snapshot_ram(image, 0x0203) = 0x03;
+    snapshot_ram(image, 0x0300) = 0x03;
+    Pair pair;
+    pair.load(image);
+    for (uint64_t step = 1, n = 0; n < 300; step = step * 5 % 743 + 1, n++) {
+        pair.fast->run_cycles(step);
+        pair.plain->run_cycles(step);
+        pair.expect_same(("after run " + std::to_string(n)).c_str());
+        ASSERT_EQ(pair.fast->ram()[0x23], pair.plain->ram()[0x23]) << n;
+        ASSERT_EQ(pair.fast->ram()[0x24], pair.plain->ram()[0x24]) << n;
+    }
+    EXPECT_EQ(pair.fast->ram()[0x23], 1) << "the envelope filled";
+    EXPECT_GT(pair.fast->ram()[0x24], 5) << "torn rounds were seen";
+    EXPECT_EQ(pair.fast->registers().y, 1) << "the block's end was seen";
+}
+
 TEST(CpuPollSkip, SongsRenderTheSameSamples) {
     // Songs whose drivers spend most of their time in the wait forms and idle loops.
     for (const char* name : {"dkc2-stickerbrush-symphony.spc", "krom-axel-f.spc", "elix-smash-it-no-tag.spc",
-                             "chrono-trigger-prerelease-wind-scene.spc", "secret-of-mana-v010-binary.spc"}) {
+                             "chrono-trigger-prerelease-wind-scene.spc", "secret-of-mana-v010-binary.spc",
+                             "snesgss-sounds-no-tag.spc"}) {
         std::vector<uint8_t> image = read_song(name);
         ASSERT_GE(image.size(), SpcMachine::kSnapshotSize) << name;
         Pair pair;
