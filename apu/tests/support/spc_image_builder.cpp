@@ -19,6 +19,7 @@ constexpr uint8_t kDecX = 0x1D;
 constexpr uint8_t kBne = 0xD0;
 constexpr uint8_t kDbnzY = 0xFE;
 constexpr uint8_t kBra = 0x2F;
+constexpr uint8_t kNop = 0x00;        // 2 cycles
 
 }  // namespace
 
@@ -69,6 +70,18 @@ SpcImageBuilder& SpcImageBuilder::wait_ms(unsigned ms)
         emit({kMovYImm, uint8_t(chunk), kMovXImm, 170, kDecX, kBne, 0xFD, kDbnzY, 0xF9});
         ms -= chunk;
     }
+    return *this;
+}
+
+SpcImageBuilder& SpcImageBuilder::wait_cycles(unsigned cycles)
+{
+    assert(cycles >= 2);
+    if (cycles % 2) {
+        emit({kMovADp, 0x00});  // 3 cycles
+        cycles -= 3;
+    }
+    for (; cycles > 0; cycles -= 2)
+        emit({kNop});
     return *this;
 }
 

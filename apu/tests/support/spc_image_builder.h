@@ -26,6 +26,8 @@ public:
     // Program steps.
     SpcImageBuilder& write(uint8_t reg, uint8_t value);
     SpcImageBuilder& wait_ms(unsigned ms);
+    // Waits exactly `cycles` cycles (at least 2), so the next write can be moved to any cycle.
+    SpcImageBuilder& wait_cycles(unsigned cycles);
     // Copies DSP register `from` into `to`, `times` times in a loop (register read-back).
     SpcImageBuilder& copy_loop(uint8_t from, uint8_t to, unsigned times);
 

@@ -1,0 +1,122 @@
+#include "fuzz_case.h"
+
+#include <cstdio>
+
+#include "spc_image_builder.h"
+
+std::vector<uint8_t> FuzzCase::build() const
+{
+    SpcImageBuilder b;
+    for (const FuzzData& d : data)
+        b.put(d.addr, d.bytes);
+    for (int r = 0; r < 128; ++r)
+        b.preset(uint8_t(r), regs[r]);
+    for (const FuzzStep& s : steps) {
+        switch (s.kind) {
+        case FuzzStep::Write: b.write(s.reg, s.value); break;
+        case FuzzStep::WaitMs: b.wait_ms(s.count); break;
+        case FuzzStep::WaitCycles: b.wait_cycles(s.count); break;
+        case FuzzStep::Copy: b.copy_loop(s.reg, s.value, s.count); break;
+        }
+    }
+    return b.build();
+}
+
+uint64_t FuzzCase::step_cycles(const FuzzStep& s)
+{
+    switch (s.kind) {
+    case FuzzStep::Write: return 10;
+    case FuzzStep::WaitMs: return 1026ull * s.count;
+    case FuzzStep::WaitCycles: return s.count;
+    case FuzzStep::Copy: return 23ull * s.count + 2 * (s.count / 255 + 1);
+    }
+    return 0;
+}
+
+namespace {
+
+const char* register_name(uint8_t reg)
+{
+    static const char* const voice[16] = {"VOLL", "VOLR", "PITCHL", "PITCHH", "SRCN", "ADSR1",
+                                          "ADSR2", "GAIN", "ENVX", "OUTX", "$xA", "$xB",
+                                          nullptr, nullptr, "$xE", "FIR"};
+    static const char* const column_c[8] = {"MVOLL", "MVOLR", "EVOLL", "EVOLR",
+                                            "KON", "KOFF", "FLG", "ENDX"};
+    static const char* const column_d[8] = {"EFB", "$1D", "PMON", "NON", "EON", "DIR", "ESA", "EDL"};
+    const int low = reg & 0x0F, row = (reg >> 4) & 7;
+    if (low == 0x0C)
+        return column_c[row];
+    if (low == 0x0D)
+        return column_d[row];
+    return voice[low];
+}
+
+}  // namespace
+
+std::string FuzzCase::describe(const FuzzStep& s)
+{
+    char text[96];
+    switch (s.kind) {
+    case FuzzStep::Write: {
+        const int low = s.reg & 0x0F;
+        if (low == 0x0C || low == 0x0D)
+            std::snprintf(text, sizeof text, "write %s ($%02X) = $%02X", register_name(s.reg), s.reg, s.value);
+        else
+            std::snprintf(text, sizeof text, "write V%d %s ($%02X) = $%02X", s.reg >> 4,
+                          register_name(s.reg), s.reg, s.value);
+        break;
+    }
+    case FuzzStep::WaitMs: std::snprintf(text, sizeof text, "wait %u ms", s.count); break;
+    case FuzzStep::WaitCycles: std::snprintf(text, sizeof text, "wait %u cycles", s.count); break;
+    case FuzzStep::Copy:
+        std::snprintf(text, sizeof text, "copy $%02X to $%02X %u times", s.reg, s.value, s.count);
+        break;
+    }
+    return text;
+}
+
+std::vector<uint64_t> step_start_frames(const FuzzCase& c)
+{
+    std::vector<uint64_t> frames;
+    uint64_t cycle = 0;
+    for (const FuzzStep& s : c.steps) {
+        frames.push_back(cycle / 32);
+        cycle += FuzzCase::step_cycles(s);
+    }
+    return frames;
+}
+
+std::string listing(const FuzzCase& c)
+{
+    std::string out;
+    char line[128];
+    for (const FuzzData& d : c.data) {
+        std::snprintf(line, sizeof line, "// data $%04X, %zu bytes: %s\n", d.addr, d.bytes.size(),
+                      d.label.c_str());
+        out += line;
+    }
+    for (int r = 0; r < 128; ++r) {
+        if (c.regs[r] == 0)
+            continue;
+        std::snprintf(line, sizeof line, ".preset(0x%02X, 0x%02X)  // %s\n", r, c.regs[r],
+                      register_name(uint8_t(r)) ? register_name(uint8_t(r)) : "?");
+        out += line;
+    }
+    const std::vector<uint64_t> frames = step_start_frames(c);
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+        const FuzzStep& s = c.steps[i];
+        switch (s.kind) {
+        case FuzzStep::Write: std::snprintf(line, sizeof line, ".write(0x%02X, 0x%02X)", s.reg, s.value); break;
+        case FuzzStep::WaitMs: std::snprintf(line, sizeof line, ".wait_ms(%u)", s.count); break;
+        case FuzzStep::WaitCycles: std::snprintf(line, sizeof line, ".wait_cycles(%u)", s.count); break;
+        case FuzzStep::Copy:
+            std::snprintf(line, sizeof line, ".copy_loop(0x%02X, 0x%02X, %u)", s.reg, s.value, s.count);
+            break;
+        }
+        out += line;
+        std::snprintf(line, sizeof line, "  // ~frame %llu: %s\n", (unsigned long long)frames[i],
+                      FuzzCase::describe(s).c_str());
+        out += line;
+    }
+    return out;
+}
