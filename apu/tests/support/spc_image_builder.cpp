@@ -20,6 +20,8 @@ constexpr uint8_t kBne = 0xD0;
 constexpr uint8_t kDbnzY = 0xFE;
 constexpr uint8_t kBra = 0x2F;
 constexpr uint8_t kNop = 0x00;        // 2 cycles
+constexpr uint8_t kMovAImm = 0xE8;
+constexpr uint8_t kMovwDpYa = 0xDA;
 
 }  // namespace
 
@@ -59,6 +61,12 @@ SpcImageBuilder& SpcImageBuilder::directory_entry(uint8_t dir_page, uint8_t srcn
 SpcImageBuilder& SpcImageBuilder::write(uint8_t reg, uint8_t value)
 {
     emit({kMovDpImm, reg, 0xF2, kMovDpImm, value, 0xF3});
+    return *this;
+}
+
+SpcImageBuilder& SpcImageBuilder::write_word(uint8_t reg, uint8_t value)
+{
+    emit({kMovAImm, reg, kMovYImm, value, kMovwDpYa, 0xF2});
     return *this;
 }
 

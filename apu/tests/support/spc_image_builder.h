@@ -25,6 +25,8 @@ public:
 
     // Program steps.
     SpcImageBuilder& write(uint8_t reg, uint8_t value);
+    // The same write as one MOVW of YA to $F2/$F3, which reads only $F2 before writing.
+    SpcImageBuilder& write_word(uint8_t reg, uint8_t value);
     SpcImageBuilder& wait_ms(unsigned ms);
     // Waits exactly `cycles` cycles (at least 2), so the next write can be moved to any cycle.
     SpcImageBuilder& wait_cycles(unsigned cycles);

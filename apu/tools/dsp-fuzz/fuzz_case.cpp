@@ -14,6 +14,7 @@ std::vector<uint8_t> FuzzCase::build() const
     for (const FuzzStep& s : steps) {
         switch (s.kind) {
         case FuzzStep::Write: b.write(s.reg, s.value); break;
+        case FuzzStep::WriteWord: b.write_word(s.reg, s.value); break;
         case FuzzStep::WaitMs: b.wait_ms(s.count); break;
         case FuzzStep::WaitCycles: b.wait_cycles(s.count); break;
         case FuzzStep::Copy: b.copy_loop(s.reg, s.value, s.count); break;
@@ -26,6 +27,7 @@ uint64_t FuzzCase::step_cycles(const FuzzStep& s)
 {
     switch (s.kind) {
     case FuzzStep::Write: return 10;
+    case FuzzStep::WriteWord: return 9;
     case FuzzStep::WaitMs: return 1026ull * s.count;
     case FuzzStep::WaitCycles: return s.count;
     case FuzzStep::Copy: return 23ull * s.count + 2 * (s.count / 255 + 1);
@@ -57,12 +59,15 @@ std::string FuzzCase::describe(const FuzzStep& s)
 {
     char text[96];
     switch (s.kind) {
-    case FuzzStep::Write: {
+    case FuzzStep::Write:
+    case FuzzStep::WriteWord: {
+        const char* how = s.kind == FuzzStep::Write ? "write" : "write (MOVW)";
         const int low = s.reg & 0x0F;
         if (low == 0x0C || low == 0x0D)
-            std::snprintf(text, sizeof text, "write %s ($%02X) = $%02X", register_name(s.reg), s.reg, s.value);
+            std::snprintf(text, sizeof text, "%s %s ($%02X) = $%02X", how, register_name(s.reg), s.reg,
+                          s.value);
         else
-            std::snprintf(text, sizeof text, "write V%d %s ($%02X) = $%02X", s.reg >> 4,
+            std::snprintf(text, sizeof text, "%s V%d %s ($%02X) = $%02X", how, s.reg >> 4,
                           register_name(s.reg), s.reg, s.value);
         break;
     }
@@ -107,6 +112,9 @@ std::string listing(const FuzzCase& c)
         const FuzzStep& s = c.steps[i];
         switch (s.kind) {
         case FuzzStep::Write: std::snprintf(line, sizeof line, ".write(0x%02X, 0x%02X)", s.reg, s.value); break;
+        case FuzzStep::WriteWord:
+            std::snprintf(line, sizeof line, ".write_word(0x%02X, 0x%02X)", s.reg, s.value);
+            break;
         case FuzzStep::WaitMs: std::snprintf(line, sizeof line, ".wait_ms(%u)", s.count); break;
         case FuzzStep::WaitCycles: std::snprintf(line, sizeof line, ".wait_cycles(%u)", s.count); break;
         case FuzzStep::Copy:

@@ -7,10 +7,11 @@
 #include <vector>
 
 struct FuzzStep {
-    enum Kind : uint8_t { Write, WaitMs, WaitCycles, Copy };
+    // WriteWord: the same register write by one MOVW to $F2/$F3.
+    enum Kind : uint8_t { Write, WriteWord, WaitMs, WaitCycles, Copy };
     Kind kind;
-    uint8_t reg = 0;    // Write: register; Copy: source
-    uint8_t value = 0;  // Write: value; Copy: destination
+    uint8_t reg = 0;    // Write, WriteWord: register; Copy: source
+    uint8_t value = 0;  // Write, WriteWord: value; Copy: destination
     unsigned count = 0; // WaitMs: ms; WaitCycles: cycles; Copy: times
 };
 

@@ -2,10 +2,12 @@
 // image whose output differs, with the first differing sample and what the program did up
 // to there.
 //
-//   dsp-fuzz [--seed N] [--count K] [--seconds S] [--reduce] [--all-steps]
+//   dsp-fuzz [--seed N] [--count K] [--seconds S] [--reduce] [--all-steps] [--page-zero]
 //
 // Seeds N .. N+K-1 are tried (default 1, 100, 4 s). --reduce shrinks each diverging case
-// and prints it as builder calls. The exit status is 1 when any seed diverged.
+// and prints it as builder calls; --all-steps lists every step up to the difference, not
+// the last twelve; --page-zero lets samples and the echo region wrap past $FFFF into page 0.
+// The exit status is 1 when any seed diverged.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +27,7 @@ struct Options {
     unsigned seconds = 4;
     bool reduce = false;
     bool all_steps = false;
+    bool page_zero = false;
 };
 
 bool parse(int argc, char** argv, Options& o)
@@ -42,6 +45,8 @@ bool parse(int argc, char** argv, Options& o)
             o.reduce = true;
         else if (a == "--all-steps")
             o.all_steps = true;
+        else if (a == "--page-zero")
+            o.page_zero = true;
         else
             return false;
     }
@@ -87,13 +92,13 @@ int main(int argc, char** argv)
 {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: dsp-fuzz [--seed N] [--count K] [--seconds S] [--reduce] [--all-steps]\n");
+        std::fprintf(stderr, "usage: dsp-fuzz [--seed N] [--count K] [--seconds S] [--reduce] [--all-steps] [--page-zero]\n");
         return 2;
     }
     unsigned diverged = 0;
     for (unsigned k = 0; k < o.count; ++k) {
         const uint32_t seed = o.seed + k;
-        const FuzzCase c = random_case(seed, o.seconds);
+        const FuzzCase c = random_case(seed, o.seconds, o.page_zero);
         const Outcome out = compare(c, o.seconds);
         if (!out.error.empty()) {
             std::printf("seed %u: not played: %s\n", seed, out.error.c_str());

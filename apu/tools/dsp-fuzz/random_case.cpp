@@ -13,11 +13,17 @@ constexpr uint8_t kEfb = 0x0D, kPmon = 0x2D, kNon = 0x3D, kEon = 0x4D;
 constexpr uint8_t kDir = 0x5D, kEsa = 0x6D, kEdl = 0x7D;
 constexpr uint8_t kMvol[2] = {0x0C, 0x1C}, kEvol[2] = {0x2C, 0x3C};
 // Room for the program: the builder's code limit less the longest step.
+// Without page-zero cases, the top of memory is all end blocks.
+constexpr unsigned kFence = 0xFF80;
 constexpr size_t kCodeBudget = SpcImageBuilder::kProgramLimit - SpcImageBuilder::kProgramStart - 64;
 
 class Generator {
 public:
-    Generator(uint32_t seed, unsigned seconds) : rng_(seed), seconds_(seconds) { c_.seed = seed; }
+    Generator(uint32_t seed, unsigned seconds, bool page_zero)
+        : rng_(seed), seconds_(seconds), page_zero_(page_zero)
+    {
+        c_.seed = seed;
+    }
 
     FuzzCase run()
     {
@@ -35,23 +41,40 @@ private:
     bool chance(unsigned percent) { return below(100) < percent; }
     uint8_t byte() { return uint8_t(below(256)); }
 
-    // Echo: every ESA used with the longest EDL used must stay clear of the program; the
-    // region may wrap past $FFFF into page 0 and 1, which the program does not use.
+    // Echo: every ESA used with the longest EDL used must stay clear of the program. With
+    // page_zero_ the region may wrap past $FFFF into pages 0 and 1, which the program does
+    // not use but whose $F0-$FF it keeps writing, and may cover the directories, which sends
+    // voices there once echo zeroes their entries. Without it the echo stays off both.
     void plan_memory()
     {
         const unsigned r = below(10);
         max_edl_ = r < 3 ? 0 : r < 7 ? between(1, 3) : between(1, 15);
-        esa_high_ = std::min(0xFFu, (0x10200u - max_edl_ * 0x800u) / 0x100u);
-        dir_[0] = uint8_t(between(0x30, 0xFC));
-        dir_[1] = uint8_t(between(0x30, 0xFC));
+        dir_[0] = uint8_t(between(0x30, 0xFB));
+        dir_[1] = uint8_t(between(0x30, 0xFB));
+        const unsigned length = std::max(max_edl_ * 0x800u, 4u);
+        const unsigned top = page_zero_ ? 0x10200u : kFence;
+        for (unsigned esa = 0x30; esa * 0x100 + length <= top; ++esa) {
+            bool clear = true;
+            for (uint8_t d : dir_)
+                clear = clear && (esa * 0x100 + length <= d * 0x100u || esa >= d + 4u);
+            if (clear || page_zero_)
+                esa_choices_.push_back(uint8_t(esa));
+        }
+        if (esa_choices_.empty()) {  // the directories left no room: no echo region then
+            max_edl_ = 0;
+            esa_choices_.push_back(0xFF);
+        }
         // Whatever RAM a stray pointer finds: random bytes.
         std::vector<uint8_t> noise(0x10000 - 0x3000);
         for (uint8_t& b : noise)
             b = byte();
         c_.data.push_back({0x3000, noise, "random bytes"});
+        // A voice that runs on through memory stops here, whatever byte its block starts at.
+        if (!page_zero_)
+            c_.data.push_back({uint16_t(kFence), std::vector<uint8_t>(0x10000 - kFence, 0x01), "end fence"});
     }
 
-    uint8_t random_esa() { return uint8_t(between(0x30, esa_high_)); }
+    uint8_t random_esa() { return esa_choices_[below(unsigned(esa_choices_.size()))]; }
     uint8_t random_edl() { return uint8_t(between(0, max_edl_)); }
 
     std::vector<uint8_t> make_brr(unsigned blocks, uint8_t last_flags)
@@ -76,21 +99,20 @@ private:
     {
         const unsigned count = between(3, 10);
         for (unsigned i = 0; i < count; ++i) {
-            const bool wraps = chance(15);
+            const bool wraps = page_zero_ && chance(15);
             // A sample that wraps past $FFFF stays short: page 0 holds the I/O registers' image.
             const unsigned blocks = wraps || chance(20) ? between(1, 3) : between(4, 60);
             uint16_t addr;
             if (wraps)
                 addr = uint16_t(between(0x10000 - 9 * 3, 0xFFFF));
             else
-                addr = uint16_t(between(0x3000, 0xFFFF - blocks * 9));
+                addr = uint16_t(between(0x3000, (page_zero_ ? 0x10000 : kFence) - blocks * 9));
             const unsigned f = below(10);
-            const uint8_t last = f < 5 ? 3 : f < 8 ? 1 : f < 9 ? 2 : 0;
+            // A wrapping sample ends, or it would play on through page 0.
+            const uint8_t last = f < 5 || wraps ? 3 : f < 8 ? 1 : f < 9 ? 2 : 0;
             uint16_t loop = addr;
             if (chance(50))
                 loop = uint16_t(addr + 9 * below(blocks));
-            else if (chance(10))
-                loop = uint16_t(between(0xFFF0, 0xFFFF));
             char label[64];
             std::snprintf(label, sizeof label, "sample %u: %u blocks, end flags %u, loop $%04X", i, blocks,
                           last, loop);
@@ -124,14 +146,17 @@ private:
         }
     }
 
-    uint8_t volume()
+    // Mostly up to `typical` in size, so that eight voices seldom clip the mix and hide a
+    // difference; now and then the extremes.
+    uint8_t volume(unsigned typical = 0x40)
     {
-        const unsigned r = below(10);
+        const unsigned r = below(20);
         if (r == 0)
             return 0x80;
         if (r == 1)
             return 0x7F;
-        return chance(25) ? uint8_t(-int(between(1, 127))) : uint8_t(between(0, 127));
+        const unsigned size = r < 4 ? between(0, 127) : between(0, typical);
+        return chance(25) ? uint8_t(-int(size)) : uint8_t(size);
     }
 
     uint8_t srcn() { return chance(90) ? uint8_t(below(unsigned(samples_.size() * 2))) : byte(); }
@@ -178,8 +203,8 @@ private:
         uint8_t* r = c_.regs;
         for (int v = 0; v < 8; ++v) {
             uint8_t* vr = r + v * 0x10;
-            vr[0] = volume();
-            vr[1] = volume();
+            vr[0] = volume(0x20);
+            vr[1] = volume(0x20);
             const uint16_t p = pitch();
             vr[2] = uint8_t(p);
             vr[3] = uint8_t(p >> 8);
@@ -191,15 +216,15 @@ private:
             vr[9] = chance(80) ? 0 : byte();
             vr[0x0F] = fir();
         }
-        r[kMvol[0]] = volume();
-        r[kMvol[1]] = volume();
-        r[kEvol[0]] = volume();
-        r[kEvol[1]] = volume();
+        r[kMvol[0]] = volume(0x30);
+        r[kMvol[1]] = volume(0x30);
+        r[kEvol[0]] = volume(0x30);
+        r[kEvol[1]] = volume(0x30);
         r[kKon] = chance(10) ? mask() : 0;
         r[kKoff] = chance(10) ? mask() : 0;
         r[kFlg] = flg() & 0x7F;
         r[kEndx] = chance(20) ? byte() : 0;
-        r[kEfb] = volume();
+        r[kEfb] = volume(0x50);
         r[kPmon] = chance(30) ? byte() : 0;
         r[kNon] = chance(20) ? mask() : 0;
         r[kEon] = byte();
@@ -210,13 +235,20 @@ private:
 
     void step(FuzzStep s)
     {
-        code_ += s.kind == FuzzStep::Write ? 6 : s.kind == FuzzStep::WaitCycles ? s.count / 2 + 1
+        code_ += s.kind == FuzzStep::Write || s.kind == FuzzStep::WriteWord ? 6 : s.kind == FuzzStep::WaitCycles ? s.count / 2 + 1
                                                  : s.kind == FuzzStep::Copy ? 15 * (s.count / 255 + 1)
                                                                             : 9 * (s.count / 255 + 1);
         cycles_ += FuzzCase::step_cycles(s);
         c_.steps.push_back(s);
     }
-    void write(uint8_t reg, uint8_t value) { step({FuzzStep::Write, reg, value, 0}); }
+    // In page-zero cases every write is a MOVW: MOV dp,#imm reads $F3 before writing it,
+    // and how that read orders the DSP against the RAM byte under $F3 is the processor's
+    // matter, not the DSP's.
+    void write(uint8_t reg, uint8_t value)
+    {
+        const bool word = page_zero_ || chance(30);
+        step({word ? FuzzStep::WriteWord : FuzzStep::Write, reg, value, 0});
+    }
 
     void random_write()
     {
@@ -242,7 +274,7 @@ private:
                 write(kKon, m);
             }
         } else if (r < 30) {
-            write(uint8_t(v | below(2)), volume());
+            write(uint8_t(v | below(2)), volume(0x20));
         } else if (r < 38) {
             const uint16_t p = pitch();
             if (chance(70))
@@ -268,11 +300,11 @@ private:
         } else if (r < 70) {
             write(kEon, byte());
         } else if (r < 73) {
-            write(kEfb, volume());
+            write(kEfb, volume(0x50));
         } else if (r < 76) {
-            write(kEvol[below(2)], volume());
+            write(kEvol[below(2)], volume(0x30));
         } else if (r < 79) {
-            write(kMvol[below(2)], volume());
+            write(kMvol[below(2)], volume(0x30));
         } else if (r < 84) {
             write(uint8_t(v | 0x0F), fir());
         } else if (r < 87) {
@@ -283,7 +315,7 @@ private:
             write(kDir, dir_[below(2)]);
         } else if (r < 92) {
             write(0x1D, byte());
-        } else {
+        } else if (!page_zero_) {  // the copy's MOV $F3,A reads $F3 first too
             // Read-back made audible: ENVX, OUTX or ENDX copied into a pitch or volume.
             const uint8_t from = chance(30) ? kEndx : uint8_t(v | (8 + below(2)));
             const uint8_t to = uint8_t(below(8) << 4 | (chance(50) ? 3 : below(2)));
@@ -309,9 +341,10 @@ private:
 
     std::mt19937 rng_;
     unsigned seconds_;
+    bool page_zero_;
     FuzzCase c_;
     unsigned max_edl_ = 0;
-    unsigned esa_high_ = 0xFF;
+    std::vector<uint8_t> esa_choices_;
     uint8_t dir_[2] = {};
     std::vector<std::pair<uint16_t, uint16_t>> samples_;  // start, loop
     size_t code_ = 0;
@@ -320,7 +353,7 @@ private:
 
 }  // namespace
 
-FuzzCase random_case(uint32_t seed, unsigned seconds)
+FuzzCase random_case(uint32_t seed, unsigned seconds, bool page_zero)
 {
-    return Generator(seed, seconds).run();
+    return Generator(seed, seconds, page_zero).run();
 }

@@ -26,7 +26,7 @@ void shorten_steps(FuzzCase& c, const std::function<bool(const FuzzCase&)>& dive
 {
     for (size_t i = 0; i < c.steps.size(); ++i) {
         FuzzStep& s = c.steps[i];
-        if (s.kind == FuzzStep::Write)
+        if (s.kind == FuzzStep::Write || s.kind == FuzzStep::WriteWord)
             continue;
         const unsigned floor = s.kind == FuzzStep::WaitCycles ? 2 : 1;
         while (s.count > floor) {
@@ -39,9 +39,15 @@ void shorten_steps(FuzzCase& c, const std::function<bool(const FuzzCase&)>& dive
     }
 }
 
+// Only samples go: without the directories and the random fill, voices would play whatever
+// lies in page 0, a different case from the one being reduced.
 void drop_data(FuzzCase& c, const std::function<bool(const FuzzCase&)>& diverges)
 {
     for (size_t i = 0; i < c.data.size();) {
+        if (c.data[i].label.rfind("sample", 0) != 0) {
+            ++i;
+            continue;
+        }
         FuzzCase trial = c;
         trial.data.erase(trial.data.begin() + long(i));
         if (diverges(trial))
@@ -53,8 +59,10 @@ void drop_data(FuzzCase& c, const std::function<bool(const FuzzCase&)>& diverges
 
 void clear_presets(FuzzCase& c, const std::function<bool(const FuzzCase&)>& diverges)
 {
+    // DIR and ESA keep the places the case was built for.
+    constexpr int kDir = 0x5D, kEsa = 0x6D;
     for (int r = 0; r < 128; ++r) {
-        if (c.regs[r] == 0)
+        if (c.regs[r] == 0 || r == kDir || r == kEsa)
             continue;
         FuzzCase trial = c;
         trial.regs[r] = 0;
