@@ -21,6 +21,12 @@ struct Pair {
         ASSERT_TRUE(fast->load_snapshot(image.data(), image.size()));
         ASSERT_TRUE(plain->load_snapshot(image.data(), image.size()));
     }
+    // Both run `cycles` more and must agree.
+    void run_and_compare(uint64_t cycles, const std::string& when) {
+        fast->run_cycles(cycles);
+        plain->run_cycles(cycles);
+        expect_same(when.c_str());
+    }
     void expect_same(const char* when) {
         SpcRegisters a = fast->registers(), b = plain->registers();
         EXPECT_EQ(a.pc, b.pc) << when;
@@ -34,6 +40,15 @@ struct Pair {
         EXPECT_EQ(fast->ram()[0x20], plain->ram()[0x20]) << when;
     }
 };
+
+// A snapshot whose program starts at $0400.
+template <size_t N>
+std::vector<uint8_t> program_image(const uint8_t (&program)[N]) {
+    std::vector<uint8_t> image = make_snapshot(0x0400);
+    for (size_t i = 0; i < N; i++)
+        snapshot_ram(image, uint16_t(0x0400 + i)) = program[i];
+    return image;
+}
 
 std::vector<uint8_t> read_song(const std::string& name) {
     std::ifstream in(std::string(LUMIVOX_SHARED_DIR) + "/spc/" + name, std::ios::binary);
@@ -58,16 +73,12 @@ TEST(CpuPollSkip, WaitLoopsEndOnTheSameCycle) {
         0xAB, 0x20,              // INC $20
         0x2F, 0xE6,              // BRA again
     };
-    std::vector<uint8_t> image = make_snapshot(0x0400);
-    for (size_t i = 0; i < sizeof program; i++)
-        snapshot_ram(image, uint16_t(0x0400 + i)) = program[i];
+    std::vector<uint8_t> image = program_image(program);
     Pair pair;
     pair.load(image);
     // Stops of many lengths, so runs end inside waits, at their edges and between them.
     for (uint64_t step = 1; step < 400; step += 13) {
-        pair.fast->run_cycles(step);
-        pair.plain->run_cycles(step);
-        pair.expect_same(("after a run of " + std::to_string(step)).c_str());
+        pair.run_and_compare(step, "after a run of " + std::to_string(step));
     }
     EXPECT_GT(pair.fast->ram()[0x20], 30) << "the waits ended again and again";
 }
@@ -99,17 +110,13 @@ TEST(CpuPollSkip, IdleLoopsEndOnTheSameCycle) {
         0xAB, 0x22,              // 0434 INC $22
         0x6F,                    // 0436 done: RET
     };
-    std::vector<uint8_t> image = make_snapshot(0x0400);
-    for (size_t i = 0; i < sizeof program; i++)
-        snapshot_ram(image, uint16_t(0x0400 + i)) = program[i];
+    std::vector<uint8_t> image = program_image(program);
     Pair pair;
     pair.load(image);
     for (uint64_t step = 1, n = 0; n < 200; step = step * 7 % 997 + 1, n++) {
         const uint8_t port = n % 16 == 5 ? uint8_t(n) : 0;
         pair.fast->input_ports()[0] = pair.plain->input_ports()[0] = port;
-        pair.fast->run_cycles(step);
-        pair.plain->run_cycles(step);
-        pair.expect_same(("after run " + std::to_string(n)).c_str());
+        pair.run_and_compare(step, "after run " + std::to_string(n));
         ASSERT_EQ(pair.fast->ram()[0x21], pair.plain->ram()[0x21]) << n;
         ASSERT_EQ(pair.fast->ram()[0x22], pair.plain->ram()[0x22]) << n;
         ASSERT_EQ(pair.fast->ram()[0x30], pair.plain->ram()[0x30]) << n;
@@ -139,15 +146,11 @@ TEST(CpuPollSkip, LoopsThatOnlyLookIdleRunInFull) {
         0xAB, 0x24,                          // 042E INC $24
         0x2F, 0xF5,                          // 0430 BRA flip
     };
-    std::vector<uint8_t> image = make_snapshot(0x0400);
-    for (size_t i = 0; i < sizeof program; i++)
-        snapshot_ram(image, uint16_t(0x0400 + i)) = program[i];
+    std::vector<uint8_t> image = program_image(program);
     Pair pair;
     pair.load(image);
     for (uint64_t step = 1, n = 0; n < 200; step = step * 5 % 743 + 1, n++) {
-        pair.fast->run_cycles(step);
-        pair.plain->run_cycles(step);
-        pair.expect_same(("after run " + std::to_string(n)).c_str());
+        pair.run_and_compare(step, "after run " + std::to_string(n));
         ASSERT_EQ(pair.fast->ram()[0x23], pair.plain->ram()[0x23]) << n;
         ASSERT_EQ(pair.fast->ram()[0x24], pair.plain->ram()[0x24]) << n;
     }
@@ -183,18 +186,14 @@ TEST(CpuPollSkip, DspPollsEndOnTheSameCycle) {
         0xAB, 0x23,                          // 043F INC $23
         0x2F, 0xFE,                          // 0441 BRA self
     };
-    std::vector<uint8_t> image = make_snapshot(0x0400);
-    for (size_t i = 0; i < sizeof program; i++)
-        snapshot_ram(image, uint16_t(0x0400 + i)) = program[i];
+    std::vector<uint8_t> image = program_image(program);
     // Source 0 starts and loops at $0300: one block of silence flagged end and loop.
     snapshot_ram(image, 0x0201) = snapshot_ram(image, 0x0203) = 0x03;
     snapshot_ram(image, 0x0300) = 0x03;
     Pair pair;
     pair.load(image);
     for (uint64_t step = 1, n = 0; n < 300; step = step * 5 % 743 + 1, n++) {
-        pair.fast->run_cycles(step);
-        pair.plain->run_cycles(step);
-        pair.expect_same(("after run " + std::to_string(n)).c_str());
+        pair.run_and_compare(step, "after run " + std::to_string(n));
         ASSERT_EQ(pair.fast->ram()[0x23], pair.plain->ram()[0x23]) << n;
         ASSERT_EQ(pair.fast->ram()[0x24], pair.plain->ram()[0x24]) << n;
     }
