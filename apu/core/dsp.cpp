@@ -42,7 +42,6 @@ void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle)
     std::memset(echo_history_, 0, sizeof echo_history_);
     for (int tap = 0; tap < 8; ++tap)
         fir_taps_[tap] = static_cast<int8_t>(regs_[tap * 0x10 + kFirLow]);
-    echo_history_pos_ = 0;
     echo_offset_ = 0;
     echo_length_ = 0;
     key_sample_ = true;  // the first sample after a load does not poll the keys

@@ -129,10 +129,8 @@ private:
     int active_ = 0;
     DspRateClock rates_;
 
-    // Last eight inputs of each channel, stored twice over so that the window of eight from
-    // echo_history_pos_ + 1 never wraps.
-    alignas(16) int16_t echo_history_[2][16] = {};
-    int echo_history_pos_ = 0;
+    // Last eight inputs of each channel, oldest first.
+    alignas(16) int16_t echo_history_[2][8] = {};
     alignas(16) int16_t fir_taps_[8] = {};  // the FIR registers, sign-extended
     int echo_offset_ = 0;
     int echo_length_ = 0;

@@ -364,12 +364,10 @@ void Dsp::run_echo(const int32_t mix[4])
     const int in_left = static_cast<int16_t>(in);
     const int in_right = static_cast<int16_t>(in >> 16);
 
-    if (++echo_history_pos_ >= 8)
-        echo_history_pos_ = 0;
-    int16_t* left = &echo_history_[0][echo_history_pos_];
-    int16_t* right = &echo_history_[1][echo_history_pos_];
-    left[0] = left[8] = static_cast<int16_t>(in_left);
-    right[0] = right[8] = static_cast<int16_t>(in_right);
+    int16_t* left = echo_history_[0];
+    int16_t* right = echo_history_[1];
+    dsp_fir_push(left, in_left);
+    dsp_fir_push(right, in_right);
 
     const int flg = regs_[kFlg];
     const int efb = static_cast<int8_t>(regs_[kEfb]);
@@ -380,7 +378,7 @@ void Dsp::run_echo(const int32_t mix[4])
     // EFB; with both zero it cannot matter.
     int32_t fir_left = 0, fir_right = 0;
     if (evol_left | evol_right | ((flg & kFlgEchoOff) ? 0 : efb))
-        dsp_fir_filter(left + 1, right + 1, fir_taps_, fir_left, fir_right);
+        dsp_fir_filter(left, right, fir_taps_, fir_left, fir_right);
 
     int32_t feedback_left = fir_left, feedback_right = fir_right;
     if (!Plain) {
