@@ -22,6 +22,7 @@ constexpr uint8_t kBra = 0x2F;
 constexpr uint8_t kNop = 0x00;        // 2 cycles
 constexpr uint8_t kMovAImm = 0xE8;
 constexpr uint8_t kMovwDpYa = 0xDA;
+constexpr uint8_t kMovAbsA = 0xC5;    // MOV !abs,A
 
 }  // namespace
 
@@ -67,6 +68,12 @@ SpcImageBuilder& SpcImageBuilder::write(uint8_t reg, uint8_t value)
 SpcImageBuilder& SpcImageBuilder::write_word(uint8_t reg, uint8_t value)
 {
     emit({kMovAImm, reg, kMovYImm, value, kMovwDpYa, 0xF2});
+    return *this;
+}
+
+SpcImageBuilder& SpcImageBuilder::poke(uint16_t addr, uint8_t value)
+{
+    emit({kMovAImm, value, kMovAbsA, uint8_t(addr), uint8_t(addr >> 8)});
     return *this;
 }
 

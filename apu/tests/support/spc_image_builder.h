@@ -28,6 +28,9 @@ public:
     // The same write as one MOVW of YA to $F2/$F3, which reads only $F2 before writing.
     SpcImageBuilder& write_word(uint8_t reg, uint8_t value);
     SpcImageBuilder& wait_ms(unsigned ms);
+    // Stores `value` at `addr` while the program runs (samples, directory or echo changing
+    // under the DSP).
+    SpcImageBuilder& poke(uint16_t addr, uint8_t value);
     // Waits exactly `cycles` cycles (at least 2), so the next write can be moved to any cycle.
     SpcImageBuilder& wait_cycles(unsigned cycles);
     // Copies DSP register `from` into `to`, `times` times in a loop (register read-back).

@@ -18,6 +18,7 @@ std::vector<uint8_t> FuzzCase::build() const
         case FuzzStep::WaitMs: b.wait_ms(s.count); break;
         case FuzzStep::WaitCycles: b.wait_cycles(s.count); break;
         case FuzzStep::Copy: b.copy_loop(s.reg, s.value, s.count); break;
+        case FuzzStep::Poke: b.poke(uint16_t(s.count), s.value); break;
         }
     }
     return b.build();
@@ -31,6 +32,7 @@ uint64_t FuzzCase::step_cycles(const FuzzStep& s)
     case FuzzStep::WaitMs: return 1026ull * s.count;
     case FuzzStep::WaitCycles: return s.count;
     case FuzzStep::Copy: return 23ull * s.count + 2 * (s.count / 255 + 1);
+    case FuzzStep::Poke: return 7;
     }
     return 0;
 }
@@ -76,6 +78,7 @@ std::string FuzzCase::describe(const FuzzStep& s)
     case FuzzStep::Copy:
         std::snprintf(text, sizeof text, "copy $%02X to $%02X %u times", s.reg, s.value, s.count);
         break;
+    case FuzzStep::Poke: std::snprintf(text, sizeof text, "store $%02X at $%04X", s.value, s.count); break;
     }
     return text;
 }
@@ -120,6 +123,7 @@ std::string listing(const FuzzCase& c)
         case FuzzStep::Copy:
             std::snprintf(line, sizeof line, ".copy_loop(0x%02X, 0x%02X, %u)", s.reg, s.value, s.count);
             break;
+        case FuzzStep::Poke: std::snprintf(line, sizeof line, ".poke(0x%04X, 0x%02X)", s.count, s.value); break;
         }
         out += line;
         std::snprintf(line, sizeof line, "  // ~frame %llu: %s\n", (unsigned long long)frames[i],

@@ -7,12 +7,12 @@
 #include <vector>
 
 struct FuzzStep {
-    // WriteWord: the same register write by one MOVW to $F2/$F3.
-    enum Kind : uint8_t { Write, WriteWord, WaitMs, WaitCycles, Copy };
+    // WriteWord: the same register write by one MOVW to $F2/$F3. Poke: a RAM store.
+    enum Kind : uint8_t { Write, WriteWord, WaitMs, WaitCycles, Copy, Poke };
     Kind kind;
     uint8_t reg = 0;    // Write, WriteWord: register; Copy: source
     uint8_t value = 0;  // Write, WriteWord: value; Copy: destination
-    unsigned count = 0; // WaitMs: ms; WaitCycles: cycles; Copy: times
+    unsigned count = 0; // WaitMs: ms; WaitCycles: cycles; Copy: times; Poke: address
 };
 
 struct FuzzData {

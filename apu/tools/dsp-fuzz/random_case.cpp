@@ -222,7 +222,7 @@ private:
         r[kEvol[1]] = volume(0x30);
         r[kKon] = chance(10) ? mask() : 0;
         r[kKoff] = chance(10) ? mask() : 0;
-        r[kFlg] = flg() & 0x7F;
+        r[kFlg] = chance(90) ? flg() & 0x7F : flg() | 0x80;  // a snapshot taken in soft reset now and then
         r[kEndx] = chance(20) ? byte() : 0;
         r[kEfb] = volume(0x50);
         r[kPmon] = chance(30) ? byte() : 0;
@@ -235,7 +235,7 @@ private:
 
     void step(FuzzStep s)
     {
-        code_ += s.kind == FuzzStep::Write || s.kind == FuzzStep::WriteWord ? 6 : s.kind == FuzzStep::WaitCycles ? s.count / 2 + 1
+        code_ += s.kind == FuzzStep::Write || s.kind == FuzzStep::WriteWord || s.kind == FuzzStep::Poke ? 6 : s.kind == FuzzStep::WaitCycles ? s.count / 2 + 1
                                                  : s.kind == FuzzStep::Copy ? 15 * (s.count / 255 + 1)
                                                                             : 9 * (s.count / 255 + 1);
         cycles_ += FuzzCase::step_cycles(s);
@@ -248,6 +248,23 @@ private:
     {
         const bool word = page_zero_ || chance(30);
         step({word ? FuzzStep::WriteWord : FuzzStep::Write, reg, value, 0});
+    }
+
+    // A store into a sample, a directory entry or anywhere in the data, never into the fence.
+    // (A random store can still point a directory entry at page 0, rarely.)
+    void poke()
+    {
+        uint16_t addr;
+        const unsigned r = below(3);
+        if (r == 0 && !samples_.empty())
+            addr = uint16_t(samples_[below(unsigned(samples_.size()))].first + below(40));
+        else if (r == 1)  // low bytes only: a zero high byte would point into page 0
+            addr = uint16_t(dir_[below(2)] * 0x100 + below(0x20) * 2);
+        else
+            addr = uint16_t(between(0x3000, kFence - 1));
+        if (addr < 0x3000 || addr >= kFence)
+            return;
+        step({FuzzStep::Poke, 0, byte(), addr});
     }
 
     void random_write()
@@ -314,10 +331,21 @@ private:
         } else if (r < 91) {
             write(kDir, dir_[below(2)]);
         } else if (r < 92) {
-            write(0x1D, byte());
+            // The unused register, or one of the upper 128, which take no writes.
+            // Upper ones by MOVW only: MOV dp,#imm would read the register first, and our
+            // processor's read of $F3 there catches the DSP up as for the lower register, a
+            // read the reference does not make.
+            if (chance(50))
+                write(0x1D, byte());
+            else
+                step({FuzzStep::WriteWord, uint8_t(0x80 | byte()), byte(), 0});
+        } else if (r < 95) {
+            poke();
         } else if (!page_zero_) {  // the copy's MOV $F3,A reads $F3 first too
             // Read-back made audible: ENVX, OUTX or ENDX copied into a pitch or volume.
-            const uint8_t from = chance(30) ? kEndx : uint8_t(v | (8 + below(2)));
+            uint8_t from = chance(30) ? kEndx : uint8_t(v | (8 + below(2)));
+            if (chance(20))
+                from |= 0x80;  // the upper half reads the lower one
             const uint8_t to = uint8_t(below(8) << 4 | (chance(50) ? 3 : below(2)));
             step({FuzzStep::Copy, from, to, between(1, 200)});
         }

@@ -26,7 +26,7 @@ void shorten_steps(FuzzCase& c, const std::function<bool(const FuzzCase&)>& dive
 {
     for (size_t i = 0; i < c.steps.size(); ++i) {
         FuzzStep& s = c.steps[i];
-        if (s.kind == FuzzStep::Write || s.kind == FuzzStep::WriteWord)
+        if (s.kind != FuzzStep::WaitMs && s.kind != FuzzStep::WaitCycles && s.kind != FuzzStep::Copy)
             continue;
         const unsigned floor = s.kind == FuzzStep::WaitCycles ? 2 : 1;
         while (s.count > floor) {
