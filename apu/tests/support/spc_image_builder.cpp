@@ -23,6 +23,8 @@ constexpr uint8_t kNop = 0x00;        // 2 cycles
 constexpr uint8_t kMovAImm = 0xE8;
 constexpr uint8_t kMovwDpYa = 0xDA;
 constexpr uint8_t kMovAbsA = 0xC5;    // MOV !abs,A
+constexpr uint8_t kAndAImm = 0x28;
+constexpr uint8_t kBeq = 0xF0;
 
 }  // namespace
 
@@ -97,6 +99,22 @@ SpcImageBuilder& SpcImageBuilder::wait_cycles(unsigned cycles)
     }
     for (; cycles > 0; cycles -= 2)
         emit({kNop});
+    return *this;
+}
+
+SpcImageBuilder& SpcImageBuilder::poll_until_set(uint8_t reg, uint8_t mask)
+{
+    // MOV $F2,#reg; loop: MOV A,$F3; AND A,#mask; BEQ loop
+    emit({kMovDpImm, reg, 0xF2, kMovADp, 0xF3, kAndAImm, mask, kBeq, 0xFA});
+    return *this;
+}
+
+SpcImageBuilder& SpcImageBuilder::wait_timer0(uint8_t target, uint8_t ticks)
+{
+    assert(ticks > 0);
+    // MOV $FA,#target; MOV $F1,#1; MOV Y,#ticks; loop: MOV A,$FD; BEQ loop; DBNZ Y,loop
+    emit({kMovDpImm, target, 0xFA, kMovDpImm, 0x01, 0xF1, kMovYImm, ticks, kMovADp, 0xFD, kBeq, 0xFC,
+          kDbnzY, 0xFA});
     return *this;
 }
 

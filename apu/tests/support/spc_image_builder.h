@@ -33,6 +33,11 @@ public:
     SpcImageBuilder& poke(uint16_t addr, uint8_t value);
     // Waits exactly `cycles` cycles (at least 2), so the next write can be moved to any cycle.
     SpcImageBuilder& wait_cycles(unsigned cycles);
+    // Reads DSP register `reg` until one of the bits in `mask` is set (may never end).
+    SpcImageBuilder& poll_until_set(uint8_t reg, uint8_t mask);
+    // Starts timer 0 with `target` and waits for `ticks` of its counts (1..255), reading the
+    // counter in a loop as song drivers do.
+    SpcImageBuilder& wait_timer0(uint8_t target, uint8_t ticks);
     // Copies DSP register `from` into `to`, `times` times in a loop (register read-back).
     SpcImageBuilder& copy_loop(uint8_t from, uint8_t to, unsigned times);
 

@@ -19,6 +19,8 @@ std::vector<uint8_t> FuzzCase::build() const
         case FuzzStep::WaitCycles: b.wait_cycles(s.count); break;
         case FuzzStep::Copy: b.copy_loop(s.reg, s.value, s.count); break;
         case FuzzStep::Poke: b.poke(uint16_t(s.count), s.value); break;
+        case FuzzStep::Poll: b.poll_until_set(s.reg, s.value); break;
+        case FuzzStep::WaitTimer: b.wait_timer0(s.value, uint8_t(s.count)); break;
         }
     }
     return b.build();
@@ -33,6 +35,8 @@ uint64_t FuzzCase::step_cycles(const FuzzStep& s)
     case FuzzStep::WaitCycles: return s.count;
     case FuzzStep::Copy: return 23ull * s.count + 2 * (s.count / 255 + 1);
     case FuzzStep::Poke: return 7;
+    case FuzzStep::Poll: return 32;  // unknown: as long as the DSP takes
+    case FuzzStep::WaitTimer: return 128ull * (s.value ? s.value : 256) * s.count;
     }
     return 0;
 }
@@ -79,6 +83,12 @@ std::string FuzzCase::describe(const FuzzStep& s)
         std::snprintf(text, sizeof text, "copy $%02X to $%02X %u times", s.reg, s.value, s.count);
         break;
     case FuzzStep::Poke: std::snprintf(text, sizeof text, "store $%02X at $%04X", s.value, s.count); break;
+    case FuzzStep::Poll:
+        std::snprintf(text, sizeof text, "read $%02X until a bit of $%02X is set", s.reg, s.value);
+        break;
+    case FuzzStep::WaitTimer:
+        std::snprintf(text, sizeof text, "wait %u ticks of timer 0 (target %u)", s.count, s.value);
+        break;
     }
     return text;
 }
@@ -124,6 +134,12 @@ std::string listing(const FuzzCase& c)
             std::snprintf(line, sizeof line, ".copy_loop(0x%02X, 0x%02X, %u)", s.reg, s.value, s.count);
             break;
         case FuzzStep::Poke: std::snprintf(line, sizeof line, ".poke(0x%04X, 0x%02X)", s.count, s.value); break;
+        case FuzzStep::Poll:
+            std::snprintf(line, sizeof line, ".poll_until_set(0x%02X, 0x%02X)", s.reg, s.value);
+            break;
+        case FuzzStep::WaitTimer:
+            std::snprintf(line, sizeof line, ".wait_timer0(0x%02X, %u)", s.value, s.count);
+            break;
         }
         out += line;
         std::snprintf(line, sizeof line, "  // ~frame %llu: %s\n", (unsigned long long)frames[i],

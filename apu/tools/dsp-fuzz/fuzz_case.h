@@ -8,7 +8,9 @@
 
 struct FuzzStep {
     // WriteWord: the same register write by one MOVW to $F2/$F3. Poke: a RAM store.
-    enum Kind : uint8_t { Write, WriteWord, WaitMs, WaitCycles, Copy, Poke };
+    // Poll: reads register `reg` until a bit of `value` is set. WaitTimer: `count` ticks of
+    // timer 0 with target `value`.
+    enum Kind : uint8_t { Write, WriteWord, WaitMs, WaitCycles, Copy, Poke, Poll, WaitTimer };
     Kind kind;
     uint8_t reg = 0;    // Write, WriteWord: register; Copy: source
     uint8_t value = 0;  // Write, WriteWord: value; Copy: destination

@@ -6,8 +6,9 @@
 //
 // Seeds N .. N+K-1 are tried (default 1, 100, 4 s). --reduce shrinks each diverging case
 // and prints it as builder calls; --all-steps lists every step up to the difference, not
-// the last twelve; --page-zero lets samples and the echo region wrap past $FFFF into page 0.
-// The exit status is 1 when any seed diverged.
+// the last twelve; --page-zero lets samples and the echo region wrap past $FFFF into page 0
+// and the echo run over the directories (every register write is then a MOVW, see
+// random_case.h). The exit status is 1 when any seed diverged.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -235,7 +235,8 @@ private:
 
     void step(FuzzStep s)
     {
-        code_ += s.kind == FuzzStep::Write || s.kind == FuzzStep::WriteWord || s.kind == FuzzStep::Poke ? 6 : s.kind == FuzzStep::WaitCycles ? s.count / 2 + 1
+        code_ += s.kind == FuzzStep::Poll || s.kind == FuzzStep::WaitTimer ? 14
+               : s.kind == FuzzStep::Write || s.kind == FuzzStep::WriteWord || s.kind == FuzzStep::Poke ? 6 : s.kind == FuzzStep::WaitCycles ? s.count / 2 + 1
                                                  : s.kind == FuzzStep::Copy ? 15 * (s.count / 255 + 1)
                                                                             : 9 * (s.count / 255 + 1);
         cycles_ += FuzzCase::step_cycles(s);
@@ -335,7 +336,10 @@ private:
             // Upper ones by MOVW only: MOV dp,#imm would read the register first, and our
             // processor's read of $F3 there catches the DSP up as for the lower register, a
             // read the reference does not make.
-            if (chance(50))
+            // The reference catches its DSP up on writes there and our bus does not, which
+            // shows when memory the DSP reads changes next: a store, or in page-zero cases
+            // the bytes under $F2/$F3; so none of them in page-zero cases.
+            if (page_zero_ || chance(50))
                 write(0x1D, byte());
             else
                 step({FuzzStep::WriteWord, uint8_t(0x80 | byte()), byte(), 0});
@@ -357,7 +361,14 @@ private:
         const unsigned density = between(1, 10);  // how busy this song is
         while (cycles_ < end && code_ < kCodeBudget) {
             if (chance(40)) {
-                if (chance(100 - density * 8))
+                if (chance(3)) {
+                    // Waits as song drivers make them: on the timer, or (seldom, as the voice
+                    // may never end and the program with it) on a voice's end.
+                    if (chance(95))
+                        step({FuzzStep::WaitTimer, 0, uint8_t(between(1, 255)), between(1, 8)});
+                    else
+                        step({FuzzStep::Poll, kEndx, uint8_t(1u << below(8)), 0});
+                } else if (chance(100 - density * 8))
                     step({FuzzStep::WaitMs, 0, 0, chance(70) ? between(1, 30) : between(30, 300)});
                 else
                     step({FuzzStep::WaitCycles, 0, 0, between(2, 70)});
