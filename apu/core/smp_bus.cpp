@@ -144,7 +144,8 @@ SPC_HOT void SmpBus::write_io(unsigned reg, uint8_t value) {
         dsp_addr_ = value;
         break;
     case kDspData:
-        if (dsp_ && dsp_addr_ < 0x80)
+        // Above $7F the write changes nothing, but it still brings the DSP up to its time.
+        if (dsp_)
             dsp_->write(dsp_addr_, value, cycle_);
         break;
     case kPort0: case kPort0 + 1: case kPort0 + 2: case kPort0 + 3:

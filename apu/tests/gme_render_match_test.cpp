@@ -194,6 +194,19 @@ const BuiltCase kBuiltCases[] = {
              .write(0x6C, 0x00).wait_ms(100).write(0x6C, 0x80).wait_ms(50).write(0x4C, 0x03)
              .wait_ms(50).write(0x6C, 0x00).write(0x4C, 0x03).wait_ms(300);
      }},
+    {"upper_register_write_then_echo_store",
+     [](SpcImageBuilder& b) {
+         // A write to a register above $7F changes nothing but still brings the DSP up to
+         // its time: the samples before it read the echo buffer as it was, not as the stores
+         // right after it leave it.
+         b.preset(0x7D, 0x01).preset(0x0D, 0x50).preset(0x2C, 0x7F).preset(0x3C, 0x7F)
+             .preset(0x4D, 0x0F).preset(0x0F, 0x7F).preset(0x6C, 0x00).write(0x4C, 0x0F);
+         for (int round = 0; round < 40; ++round) {
+             b.wait_ms(23).write_word(0xB1, 0x37);
+             for (uint16_t at = 0x8000; at < 0x8800; at += 0x40)
+                 b.poke(at, uint8_t(0x40 + round));
+         }
+     }},
     {"envelope_and_output_read_back",
      [](SpcImageBuilder& b) {
          b.preset(0x05, 0x8A).preset(0x06, 0x2B).preset(0x10, 0x00).preset(0x11, 0x00)
