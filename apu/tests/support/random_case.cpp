@@ -332,14 +332,11 @@ private:
         } else if (r < 91) {
             write(kDir, dir_[below(2)]);
         } else if (r < 92) {
-            // The unused register, or one of the upper 128, which take no writes.
-            // Upper ones by MOVW only: MOV dp,#imm would read the register first, and our
-            // processor's read of $F3 there catches the DSP up as for the lower register, a
-            // read the reference does not make.
-            // The reference catches its DSP up on writes there and our bus does not, which
-            // shows when memory the DSP reads changes next: a store, or in page-zero cases
-            // the bytes under $F2/$F3; so none of them in page-zero cases.
-            if (page_zero_ || chance(50))
+            // The unused register, or one of the upper 128, which take no writes but catch
+            // the DSP up. Upper ones by MOVW only: MOV dp,#imm would read the register
+            // first, and our processor's read of $F3 there catches the DSP up as for the
+            // lower register, a read the reference does not make.
+            if (chance(50))
                 write(0x1D, byte());
             else
                 step({FuzzStep::WriteWord, uint8_t(0x80 | byte()), byte(), 0});
