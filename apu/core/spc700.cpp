@@ -93,7 +93,7 @@ SPC_HOT void Spc700::store_a(uint8_t opcode) {
         break;
     }
     }
-    read(addr);  // the bus reads the target before writing it
+    read_before_write(addr);
     write(addr, a_);
 }
 
@@ -408,14 +408,14 @@ SPC_HOT void Spc700::execute() {
         else if (op == 0xD9) addr = addr_dp_indexed(y_);
         else if (op == 0xDB) addr = addr_dp_indexed(x_);
         else addr = fetch16();
-        read(addr);
+        read_before_write(addr);
         write(addr, (op == 0xD8 || op == 0xD9 || op == 0xC9) ? x_ : y_);
         break;
     }
     case 0x8F: {  // MOV dp,#imm
         uint8_t v = fetch();
         uint16_t addr = dp(fetch());
-        read_dp(addr);
+        read_before_write_dp(addr);
         write_dp(addr, v);
         break;
     }
@@ -457,7 +457,7 @@ SPC_HOT void Spc700::execute() {
     }
     case 0xDA: {  // MOVW dp,YA
         uint8_t d = fetch();
-        read_dp(dp(d));
+        read_before_write_dp(dp(d));
         write_dp(dp(d), a_);
         write_dp(dp(d + 1), y_);
         break;

@@ -66,6 +66,22 @@ private:
             return read_slow(addr);
         return ram_[addr];
     }
+    // The read of a store's target that the bus makes before the write. The reference makes
+    // none, which only the DSP data port can tell: that read brings the DSP up to its time.
+    // With the reference's quirks it leaves the DSP alone there.
+    SPC_HOT void read_before_write(uint16_t addr) {
+        if (quirks_ && addr == kDspDataPort)
+            ++clock_;
+        else
+            read(addr);
+    }
+    SPC_HOT void read_before_write_dp(uint16_t addr) {
+        if (quirks_ && addr == kDspDataPort)
+            ++clock_;
+        else
+            read_dp(addr);
+    }
+    static constexpr uint16_t kDspDataPort = 0x00F3;
     SPC_HOT void write_dp(uint16_t addr, uint8_t v) {
         ++clock_;
         if (tracing_ || SmpBus::in_io_page(addr))

@@ -207,6 +207,14 @@ const BuiltCase kBuiltCases[] = {
                  b.poke(at, uint8_t(0x40 + round));
          }
      }},
+    {"dsp_data_store_reads_nothing_first",
+     [](SpcImageBuilder& b) {
+         // MOV dp,#imm to $F3 reads $F3 first on the bus; the reference makes no such read,
+         // so it must not bring the DSP up to its time: the echo ring wraps into page 0 and
+         // reads the byte under $F3 that the store changes.
+         b.preset(0x6D, 0xF9).preset(0x7D, 0x01).preset(0x7F, 0x7F).preset(0x3C, 0x80)
+             .preset(0x6C, 0x20).wait_ms(22).write(0x1D, 0x80).wait_ms(200);
+     }},
     {"envelope_and_output_read_back",
      [](SpcImageBuilder& b) {
          b.preset(0x05, 0x8A).preset(0x06, 0x2B).preset(0x10, 0x00).preset(0x11, 0x00)
