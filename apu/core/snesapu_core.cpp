@@ -31,8 +31,9 @@ private:
 };
 
 SnesApu::SnesApu() : machine_(std::make_unique<SpcMachine>()), source_(std::make_unique<MachineSource>(*machine_)) {
-    // Songs play exactly as on the reference player, which departs from the hardware in two
-    // corners (MUL YA's zero flag, what the DSP sees under the mapped boot ROM). The
+    // Songs play exactly as on the reference player, which departs from the hardware in three
+    // corners (MUL YA's zero flag, what the DSP sees under the mapped boot ROM, no read before
+    // a store to the DSP data port). The
     // processor on its own, as its vectors test it, follows the hardware.
     machine_->set_reference_quirks(true);
     machine_->power_on();
