@@ -479,7 +479,7 @@ void Generator::io_read()
 {
     const uint8_t r = io_reg();
     const uint16_t a = r;
-    switch (pick(p_ ? 6 : 14)) {
+    switch (pick(p_ && chance(50) ? 6 : 14)) {  // dp forms in page 1 reach RAM at $01Fx
     case 0: op_abs(0xE5, a, "MOV A,!$%04X"); break;
     case 1: op_abs(0xE9, a, "MOV X,!$%04X"); break;
     case 2: op_abs(0xEC, a, "MOV Y,!$%04X"); break;
@@ -520,7 +520,7 @@ void Generator::io_write()
     const uint8_t v = r != 0xF0 ? byte() : test_register_ ? tests[pick(10)] : 0x0A;
     if (r == 0xF3)
         select_safe_dsp_register();
-    switch (pick(p_ ? 6 : 16)) {
+    switch (pick(p_ && chance(50) ? 6 : 16)) {
     case 0: set_a(v); op_abs(0xC5, r, "MOV !$%04X,A"); break;
     case 1: set_x(v); op_abs(0xC9, r, "MOV !$%04X,X"); break;
     case 2: set_y(v); op_abs(0xCC, r, "MOV !$%04X,Y"); break;
@@ -575,7 +575,7 @@ void Generator::io_rmw()
     if (r == 0xF3)
         select_safe_dsp_register();
     char f[32];
-    switch (pick(p_ ? 4 : 12)) {
+    switch (pick(p_ && chance(50) ? 4 : 12)) {
     case 0: { static const uint8_t ops[] = {0xAC, 0x8C, 0x0C, 0x2C, 0x4C, 0x6C};
         static const char* const names[] = {"INC", "DEC", "ASL", "ROL", "LSR", "ROR"};
         const unsigned k = pick(6);
@@ -733,12 +733,14 @@ CpuCase random_cpu_case(uint32_t seed, const FuzzShape& shape)
     c.seed = seed;
     init_memory(c, g);
     if (shape.snapshot_io) {
-        c.ram[0xF1] = uint8_t(g.pick(8) | (g.chance(20) ? 0x80 : 0));
+        c.ram[0xF1] = uint8_t(g.pick(8) | (shape.boot_rom && g.chance(20) ? 0x80 : 0));
         c.ram[0xF2] = g.byte();
         for (unsigned a = 0xFA; a <= 0xFF; ++a)
             c.ram[a] = g.chance(50) ? uint8_t(g.pick(16)) : g.byte();
     }
-    c.setup = g.setup();
+    // Started from the snapshot's own timer state, the program leaves it alone at first.
+    if (!shape.snapshot_io)
+        c.setup = g.setup();
     for (unsigned b = 0; b < blocks; ++b) {
         Block block;
         const unsigned n = 6 + g.pick(max_units > 6 ? max_units - 5 : 1);
