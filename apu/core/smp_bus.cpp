@@ -47,7 +47,7 @@ void SmpBus::swap_under_rom(bool mapped) {
     uint8_t* top = ram_ + kBootRomBase;
     if (mapped) {
         std::memcpy(under_rom_, top, sizeof under_rom_);
-        std::memcpy(top, kBootRom, sizeof under_rom_);
+        std::memcpy(top, quirk_image_, sizeof under_rom_);
     } else {
         std::memcpy(top, under_rom_, sizeof under_rom_);
     }
@@ -63,6 +63,7 @@ void SmpBus::set_reference_quirks(bool on) {
 }
 
 void SmpBus::power_on() {
+    quirk_image_ = kBootRom;  // not yet a song: the boot program runs as it is
     cycle_ = 0;
     dsp_addr_ = 0;
     std::memset(in_ports_, 0, sizeof in_ports_);
@@ -94,6 +95,7 @@ void SmpBus::restore_io_from_ram() {
         t.enabled = (io[kControl] >> i) & 1;
     }
     rom_mapped_ = false;  // RAM was just loaded: nothing is saved under the ROM yet
+    quirk_image_ = kReferenceBootImage;  // a song as the reference plays it
     map_rom(io[kControl] & 0x80);
 }
 

@@ -49,7 +49,9 @@ public:
     // image in the RAM the DSP reads and saves the RAM under it aside while the ROM is mapped,
     // so the DSP sees the image there (and its echo writes land on it), CPU writes to
     // $FFC0-$FFFF go to the saved RAM, and unmapping brings the saved RAM back. The CPU reads
-    // the image as the reference does: the boot ROM, unless echo writes have landed there.
+    // the image as the reference does, unless echo writes have landed there. The image is the
+    // reference's own (kReferenceBootImage) once a snapshot is loaded, and the boot ROM
+    // after power-on, so that the boot program still runs there.
     void set_reference_quirks(bool on);
     bool reference_quirks() const { return quirks_; }
 
@@ -129,6 +131,7 @@ private:
     bool rom_mapped_ = false;
     bool quirks_ = false;
     uint8_t under_rom_[0x10000 - kBootRomBase] = {};  // RAM under the ROM, with quirks on
+    const uint8_t* quirk_image_ = kBootRom;             // what stands in RAM for it then
     BusTrace* trace_ = nullptr;
     Dsp* dsp_ = nullptr;
 

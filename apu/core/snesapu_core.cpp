@@ -32,8 +32,8 @@ private:
 
 SnesApu::SnesApu() : machine_(std::make_unique<SpcMachine>()), source_(std::make_unique<MachineSource>(*machine_)) {
     // Songs play exactly as on the reference player, which departs from the hardware in three
-    // corners (MUL YA's zero flag, what the DSP sees under the mapped boot ROM, no read before
-    // a store to the DSP data port). The
+    // corners (MUL YA's zero flag, its own image of the mapped boot ROM, which the DSP sees
+    // too, and no read before a store to the DSP data port). The
     // processor on its own, as its vectors test it, follows the hardware.
     machine_->set_reference_quirks(true);
     machine_->power_on();

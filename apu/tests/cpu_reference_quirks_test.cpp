@@ -60,12 +60,12 @@ TEST(ReferenceQuirks, DspSeesRamOrTheRomImageUnderTheMappedRom) {
         auto m = machine_with(rom_mapped_image(), quirks);
         const uint8_t* dsp_view = m->ram() + kBootRomBase;
         for (unsigned i = 0; i < 64; ++i)
-            ASSERT_EQ(dsp_view[i], quirks ? kBootRom[i] : uint8_t(0xA0 ^ i)) << i << quirks;
+            ASSERT_EQ(dsp_view[i], quirks ? kReferenceBootImage[i] : uint8_t(0xA0 ^ i)) << i << quirks;
 
         m->cpu().step();  // the CPU's write goes to the RAM under the ROM
-        EXPECT_EQ(dsp_view[5], quirks ? kBootRom[5] : 0x5A) << quirks;
-        m->cpu().step();  // the CPU reads the ROM either way
-        EXPECT_EQ(m->registers().a, kBootRom[0]) << quirks;
+        EXPECT_EQ(dsp_view[5], quirks ? kReferenceBootImage[5] : 0x5A) << quirks;
+        m->cpu().step();  // the CPU reads the ROM, or with quirks the reference's image of it
+        EXPECT_EQ(m->registers().a, quirks ? kReferenceBootImage[0] : kBootRom[0]) << quirks;
 
         m->cpu().step();  // unmapped: the RAM, with the CPU's write, is back in view
         EXPECT_FALSE(m->bus().rom_mapped());
@@ -77,7 +77,7 @@ TEST(ReferenceQuirks, DspSeesRamOrTheRomImageUnderTheMappedRom) {
 TEST(ReferenceQuirks, SwitchingWhileMappedKeepsTheRamUnderTheRom) {
     auto m = machine_with(rom_mapped_image(), false);
     m->set_reference_quirks(true);
-    EXPECT_EQ(m->ram()[kBootRomBase], kBootRom[0]);
+    EXPECT_EQ(m->ram()[kBootRomBase + 0x3E], kReferenceBootImage[0x3E]);
     m->set_reference_quirks(false);
     for (unsigned i = 0; i < 64; ++i)
         ASSERT_EQ(m->ram()[kBootRomBase + i], uint8_t(0xA0 ^ i)) << i;

@@ -59,9 +59,9 @@ inline RenderResult render_ours(const std::vector<uint8_t>& image, size_t frames
 {
     RenderResult r;
     auto machine = std::make_unique<SpcMachine>();
-    // The reference departs from the hardware in MUL YA's Z flag, in what the DSP sees under
-    // the mapped boot ROM and in making no read before a store to the DSP data port; those
-    // are reproduced so the test measures all the rest.
+    // The reference departs from the hardware in MUL YA's Z flag, in its image of the mapped
+    // boot ROM (which its DSP sees too) and in making no read before a store to the DSP data
+    // port; those are reproduced so the test measures all the rest.
     machine->set_reference_quirks(true);
     if (!machine->load_snapshot(image.data(), image.size())) {
         r.error = "not a complete SPC snapshot";

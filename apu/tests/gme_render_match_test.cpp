@@ -215,6 +215,13 @@ const BuiltCase kBuiltCases[] = {
          b.preset(0x6D, 0xF9).preset(0x7D, 0x01).preset(0x7F, 0x7F).preset(0x3C, 0x80)
              .preset(0x6C, 0x20).wait_ms(22).write(0x1D, 0x80).wait_ms(200);
      }},
+    {"sample_under_the_mapped_boot_rom",
+     [](SpcImageBuilder& b) {
+         // The snapshot maps the boot ROM; voice 0 plays from $FFC0, where the DSP reads the
+         // image the reference keeps in RAM there, and on through the top of memory.
+         b.put(0x00F1, {0x80}).directory_entry(kDirPage, 2, 0xFFC0, 0xFFC0).preset(0x04, 0x02)
+             .write(0x4C, 0x01).wait_ms(500);
+     }},
     {"envelope_and_output_read_back",
      [](SpcImageBuilder& b) {
          b.preset(0x05, 0x8A).preset(0x06, 0x2B).preset(0x10, 0x00).preset(0x11, 0x00)

@@ -219,7 +219,7 @@ const OptionSpec kOptions[] = {
     {"--mute", "MASK", "voices to mute, bit 0 = voice 1 (default 0)", apply_mute},
     {"--hardware", nullptr,
      "follow the hardware where the reference player departs from it (MUL YA's zero flag, "
-     "the DSP's view under the mapped boot ROM, the read before a store to the DSP data port)",
+     "what stands for the mapped boot ROM, the read before a store to the DSP data port)",
      apply_hardware},
     {"--raw", nullptr, "write headerless little-endian PCM instead of WAV", apply_raw},
     {"--help", nullptr, "show this text", apply_help},
