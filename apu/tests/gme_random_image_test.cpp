@@ -17,14 +17,10 @@ TEST_P(RandomImageMatch, IsSampleExact)
 {
     for (bool page_zero : {false, true}) {
         const std::vector<uint8_t> image = random_case(GetParam(), kSeconds, page_zero).build();
-        const size_t frames = size_t(kSeconds) * 32000;
-        const RenderResult expected = render_reference(image, frames);
-        ASSERT_TRUE(expected.error.empty()) << expected.error;
-        const RenderResult actual = render_ours(image, frames);
-        ASSERT_TRUE(actual.error.empty()) << actual.error;
-        const StreamDifference d = compare_streams(expected.samples, actual.samples);
-        EXPECT_TRUE(d.identical) << "seed " << GetParam() << (page_zero ? " (page zero)" : "") << ": "
-                                 << d.describe();
+        const ReferenceComparison c = compare_with_reference(image, size_t(kSeconds) * 32000);
+        ASSERT_TRUE(c.error.empty()) << c.error;
+        EXPECT_TRUE(c.difference.identical) << "seed " << GetParam() << (page_zero ? " (page zero)" : "")
+                                            << ": " << c.difference.describe();
     }
 }
 

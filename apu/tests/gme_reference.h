@@ -13,6 +13,7 @@
 
 #include "reference_level.h"
 #include "spc_machine.h"
+#include "stream_compare.h"
 
 struct RenderResult {
     std::vector<int16_t> samples;  // interleaved stereo
@@ -74,4 +75,23 @@ inline RenderResult render_ours(const std::vector<uint8_t>& image, size_t frames
     }
     apply_reference_level(r.samples);
     return r;
+}
+
+// Both renders of an image and how ours differs; `error` names a side that refused it.
+struct ReferenceComparison {
+    std::string error;
+    size_t reference_ended_at_frame = 0;
+    StreamDifference difference;
+};
+
+inline ReferenceComparison compare_with_reference(const std::vector<uint8_t>& image, size_t frames)
+{
+    ReferenceComparison c;
+    const RenderResult expected = render_reference(image, frames);
+    const RenderResult actual = render_ours(image, frames);
+    if (!expected.error.empty() || !actual.error.empty())
+        c.error = "reference: " + expected.error + "; ours: " + actual.error;
+    c.reference_ended_at_frame = expected.ended_at_frame;
+    c.difference = compare_streams(expected.samples, actual.samples);
+    return c;
 }

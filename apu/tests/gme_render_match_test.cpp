@@ -28,15 +28,12 @@ std::vector<uint8_t> read_file(const std::filesystem::path& path)
 
 void expect_same_output(const std::vector<uint8_t>& image, const std::string& name)
 {
-    const RenderResult expected = render_reference(image, kFrames);
-    ASSERT_TRUE(expected.error.empty()) << name << ": reference rejected it: " << expected.error;
-    const RenderResult actual = render_ours(image, kFrames);
-    ASSERT_TRUE(actual.error.empty()) << name << ": " << actual.error;
-    if (expected.ended_at_frame)
-        std::cout << name << ": reference ended the track at frame " << expected.ended_at_frame
+    const ReferenceComparison c = compare_with_reference(image, kFrames);
+    ASSERT_TRUE(c.error.empty()) << name << ": " << c.error;
+    if (c.reference_ended_at_frame)
+        std::cout << name << ": reference ended the track at frame " << c.reference_ended_at_frame
                   << "; compared up to there\n";
-    const StreamDifference d = compare_streams(expected.samples, actual.samples);
-    EXPECT_TRUE(d.identical) << name << ": " << d.describe();
+    EXPECT_TRUE(c.difference.identical) << name << ": " << c.difference.describe();
 }
 
 // ---- songs ----

@@ -64,14 +64,9 @@ bool parse(int argc, char** argv, Options& o)
 
 StreamDifference compare(const CpuCase& c, size_t block_count, unsigned seconds, std::string& error)
 {
-    const std::vector<uint8_t> image = c.build(block_count);
-    const size_t frames = size_t(seconds) * 32000;
-    const RenderResult expected = render_reference(image, frames);
-    const RenderResult actual = render_ours(image, frames);
-    error.clear();
-    if (!expected.error.empty() || !actual.error.empty())
-        error = "reference: " + expected.error + "; ours: " + actual.error;
-    return compare_streams(expected.samples, actual.samples);
+    const ReferenceComparison r = compare_with_reference(c.build(block_count), size_t(seconds) * 32000);
+    error = r.error;
+    return r.difference;
 }
 
 bool diverges(const CpuCase& c, size_t block_count, unsigned seconds)

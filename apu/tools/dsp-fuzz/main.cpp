@@ -54,24 +54,9 @@ bool parse(int argc, char** argv, Options& o)
     return o.seconds > 0;
 }
 
-struct Outcome {
-    std::string error;  // a side that would not play the image
-    StreamDifference difference;
-};
-
-Outcome compare(const FuzzCase& c, unsigned seconds)
+ReferenceComparison compare(const FuzzCase& c, unsigned seconds)
 {
-    const std::vector<uint8_t> image = c.build();
-    const size_t frames = size_t(seconds) * 32000;
-    Outcome o;
-    const RenderResult expected = render_reference(image, frames);
-    const RenderResult actual = render_ours(image, frames);
-    if (!expected.error.empty() || !actual.error.empty()) {
-        o.error = "reference: " + expected.error + "; ours: " + actual.error;
-        return o;
-    }
-    o.difference = compare_streams(expected.samples, actual.samples);
-    return o;
+    return compare_with_reference(c.build(), size_t(seconds) * 32000);
 }
 
 // The steps around the first difference (all with `all`).
@@ -100,7 +85,7 @@ int main(int argc, char** argv)
     for (unsigned k = 0; k < o.count; ++k) {
         const uint32_t seed = o.seed + k;
         const FuzzCase c = random_case(seed, o.seconds, o.page_zero);
-        const Outcome out = compare(c, o.seconds);
+        const ReferenceComparison out = compare(c, o.seconds);
         if (!out.error.empty()) {
             std::printf("seed %u: not played: %s\n", seed, out.error.c_str());
             ++diverged;
@@ -114,10 +99,10 @@ int main(int argc, char** argv)
         print_steps(c, out.difference.first_frame, o.all_steps);
         if (o.reduce) {
             const FuzzCase small = reduce_case(c, [&](const FuzzCase& t) {
-                const Outcome r = compare(t, o.seconds);
+                const ReferenceComparison r = compare(t, o.seconds);
                 return r.error.empty() && !r.difference.identical;
             });
-            const Outcome r = compare(small, o.seconds);
+            const ReferenceComparison r = compare(small, o.seconds);
             std::printf("  reduced: %s\n%s", r.difference.describe().c_str(), listing(small).c_str());
         }
         std::fflush(stdout);
