@@ -28,15 +28,21 @@ constexpr uint8_t kBeq = 0xF0;
 
 }  // namespace
 
-SpcImageBuilder::SpcImageBuilder() : image_(kImageSize, 0)
+std::vector<uint8_t> blank_spc_image(uint16_t pc)
 {
+    std::vector<uint8_t> image(kImageSize, 0);
     const char signature[] = "SNES-SPC700 Sound File Data v0.30";
-    std::memcpy(image_.data(), signature, sizeof signature - 1);
-    image_[0x21] = image_[0x22] = 26;
-    image_[0x23] = 27;  // no tag
-    image_[0x25] = kProgramStart & 0xFF;
-    image_[0x26] = kProgramStart >> 8;
-    image_[0x2B] = 0xEF;  // stack pointer
+    std::memcpy(image.data(), signature, sizeof signature - 1);
+    image[0x21] = image[0x22] = 26;
+    image[0x23] = 27;  // no tag
+    image[0x25] = uint8_t(pc);
+    image[0x26] = uint8_t(pc >> 8);
+    image[0x2B] = 0xEF;  // stack pointer
+    return image;
+}
+
+SpcImageBuilder::SpcImageBuilder() : image_(blank_spc_image(kProgramStart))
+{
     // Timers stopped, boot ROM hidden, no port clears.
     image_[kRamOffset + 0xF1] = 0x00;
 }

@@ -50,6 +50,9 @@ private:
     std::vector<uint8_t> code_;
 };
 
+// An empty snapshot without a tag: signature, PC at `pc`, SP $EF, zeroed RAM and DSP registers.
+std::vector<uint8_t> blank_spc_image(uint16_t pc);
+
 // BRR blocks: `count` nine-byte blocks of pseudo-random nybbles from `seed`, cycling through
 // the four filters and the ranges in `ranges`; the last block carries `last_flags`
 // (1 = end, 3 = end and loop).

@@ -4,11 +4,12 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "spc_image_builder.h"
+
 namespace {
 
 constexpr size_t kRamOffset = 0x100;
 constexpr size_t kDspOffset = 0x10100;
-constexpr size_t kImageSize = 0x10200;
 
 void put16(std::vector<uint8_t>& code, uint16_t v)
 {
@@ -58,14 +59,7 @@ void emit_dump(std::vector<uint8_t>& code, const Block& b)
 
 std::vector<uint8_t> CpuCase::build(size_t block_count) const
 {
-    std::vector<uint8_t> image(kImageSize, 0);
-    const char signature[] = "SNES-SPC700 Sound File Data v0.30";
-    std::memcpy(image.data(), signature, sizeof signature - 1);
-    image[0x21] = image[0x22] = 26;
-    image[0x23] = 27;  // no tag
-    image[0x25] = kProgramStart & 0xFF;
-    image[0x26] = kProgramStart >> 8;
-    image[0x2B] = 0xEF;
+    std::vector<uint8_t> image = blank_spc_image(kProgramStart);
     std::memcpy(&image[kRamOffset], ram.data(), 0x10000);
     std::memcpy(&image[kDspOffset], dsp.data(), 128);
 
