@@ -11,7 +11,8 @@ ATOM CCLASS::Register(WNDPROC procedure, HINSTANCE instance, LPCSTR className, U
     wc.hIconSm = smallIconName ? LoadIconA(instance, smallIconName) : nullptr;
     wc.hCursor = cursorName ? LoadCursorA(nullptr, cursorName) : nullptr;
     // System-colour brushes are passed as colour index + 1.
-    wc.hbrBackground = colourIndex ? reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(colourIndex + 1)) : nullptr;
+    wc.hbrBackground =
+        colourIndex ? reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(colourIndex + 1)) : nullptr;
     wc.lpszClassName = className;
     return RegisterClassExA(&wc);
 }

@@ -4,7 +4,8 @@
 
 class CFONT {
 public:
-    HFONT Create(LPCSTR faceName, int height, bool bold, bool italic, bool underline, bool strikeOut);
+    HFONT Create(LPCSTR faceName, int height, bool bold, bool italic, bool underline,
+                 bool strikeOut);
     BOOL Delete();
     HFONT Handle() const { return font_; }
 

@@ -1,8 +1,12 @@
 #include "app/cmenu.h"
 
-HMENU CMENU::CreateBar() { return menu_ = CreateMenu(); }
+HMENU CMENU::CreateBar() {
+    return menu_ = CreateMenu();
+}
 
-HMENU CMENU::CreatePopup() { return menu_ = CreatePopupMenu(); }
+HMENU CMENU::CreatePopup() {
+    return menu_ = CreatePopupMenu();
+}
 
 BOOL CMENU::AppendItem(UINT commandId, LPCSTR caption) {
     return AppendMenuA(menu_, MF_STRING, commandId, caption);
@@ -17,7 +21,9 @@ BOOL CMENU::AppendPopup(UINT, LPCSTR caption, HMENU subMenu) {
     return AppendMenuA(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(subMenu), caption);
 }
 
-BOOL CMENU::AppendSeparator() { return AppendMenuA(menu_, MF_SEPARATOR, 0, nullptr); }
+BOOL CMENU::AppendSeparator() {
+    return AppendMenuA(menu_, MF_SEPARATOR, 0, nullptr);
+}
 
 DWORD CMENU::Check(UINT commandId, bool checked) {
     return CheckMenuItem(menu_, commandId, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
@@ -27,4 +33,6 @@ BOOL CMENU::Enable(UINT commandId, bool enabled) {
     return EnableMenuItem(menu_, commandId, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
-BOOL CMENU::Destroy() { return DestroyMenu(menu_); }
+BOOL CMENU::Destroy() {
+    return DestroyMenu(menu_);
+}

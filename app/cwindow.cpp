@@ -4,31 +4,42 @@
 
 HWND CWINDOW::CreateChild(HINSTANCE instance, HWND parent, LPCSTR className, LPCSTR caption, int id,
                           DWORD style, DWORD exStyle, int x, int y, int width, int height) {
-    window_ = CreateWindowExA(exStyle, className, caption, style | WS_CHILD, x, y, width, height, parent,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    window_ =
+        CreateWindowExA(exStyle, className, caption, style | WS_CHILD, x, y, width, height, parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     return window_;
 }
 
-HWND CWINDOW::CreateTop(HINSTANCE instance, LPCSTR className, LPCSTR caption, DWORD style, DWORD exStyle,
-                        int x, int y, int width, int height) {
-    window_ = CreateWindowExA(exStyle, className, caption, style, x, y, width, height, nullptr, nullptr,
-                              instance, nullptr);
+HWND CWINDOW::CreateTop(HINSTANCE instance, LPCSTR className, LPCSTR caption, DWORD style,
+                        DWORD exStyle, int x, int y, int width, int height) {
+    window_ = CreateWindowExA(exStyle, className, caption, style, x, y, width, height, nullptr,
+                              nullptr, instance, nullptr);
     return window_;
 }
 
-BOOL CWINDOW::Destroy() { return DestroyWindow(window_); }
+BOOL CWINDOW::Destroy() {
+    return DestroyWindow(window_);
+}
 
-int CWINDOW::GetText(LPSTR buffer, int maxCount) const { return GetWindowTextA(window_, buffer, maxCount); }
+int CWINDOW::GetText(LPSTR buffer, int maxCount) const {
+    return GetWindowTextA(window_, buffer, maxCount);
+}
 
-BOOL CWINDOW::SetText(LPCSTR text) { return SetWindowTextA(window_, text); }
+BOOL CWINDOW::SetText(LPCSTR text) {
+    return SetWindowTextA(window_, text);
+}
 
 void CWINDOW::SetFont(HFONT font) {
     ::SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
 }
 
-BOOL CWINDOW::GetClientRect(RECT* rect) const { return ::GetClientRect(window_, rect); }
+BOOL CWINDOW::GetClientRect(RECT* rect) const {
+    return ::GetClientRect(window_, rect);
+}
 
-BOOL CWINDOW::GetWindowRect(RECT* rect) const { return ::GetWindowRect(window_, rect); }
+BOOL CWINDOW::GetWindowRect(RECT* rect) const {
+    return ::GetWindowRect(window_, rect);
+}
 
 BOOL CWINDOW::GetNormalRect(RECT* rect) const {
     WINDOWPLACEMENT placement{};
@@ -47,9 +58,13 @@ BOOL CWINDOW::SetShowCommand(UINT showCommand) {
     return SetWindowPlacement(window_, &placement);
 }
 
-LONG CWINDOW::GetStyle() const { return GetWindowLongA(window_, GWL_STYLE); }
+LONG CWINDOW::GetStyle() const {
+    return GetWindowLongA(window_, GWL_STYLE);
+}
 
-LONG CWINDOW::GetExStyle() const { return GetWindowLongA(window_, GWL_EXSTYLE); }
+LONG CWINDOW::GetExStyle() const {
+    return GetWindowLongA(window_, GWL_EXSTYLE);
+}
 
 HINSTANCE CWINDOW::GetInstance() const {
     return reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window_, GWLP_HINSTANCE));
@@ -67,11 +82,17 @@ BOOL CWINDOW::PostMessage(UINT message, WPARAM first, LPARAM second) {
     return ::PostMessageA(window_, message, first, second);
 }
 
-BOOL CWINDOW::Enable(bool enabled) { return EnableWindow(window_, enabled); }
+BOOL CWINDOW::Enable(bool enabled) {
+    return EnableWindow(window_, enabled);
+}
 
-BOOL CWINDOW::SetMenu(HMENU menu) { return ::SetMenu(window_, menu); }
+BOOL CWINDOW::SetMenu(HMENU menu) {
+    return ::SetMenu(window_, menu);
+}
 
-BOOL CWINDOW::DrawMenuBar() { return ::DrawMenuBar(window_); }
+BOOL CWINDOW::DrawMenuBar() {
+    return ::DrawMenuBar(window_);
+}
 
 BOOL CWINDOW::Move(int x, int y, int width, int height, bool repaint) {
     return MoveWindow(window_, x, y, width, height, repaint);

@@ -10,7 +10,9 @@
 
 namespace {
 
-int32_t Flipped(int32_t flag) { return flag ? 0 : -1; }
+int32_t Flipped(int32_t flag) {
+    return flag ? 0 : -1;
+}
 
 }  // namespace
 

@@ -14,16 +14,18 @@ constexpr DWORD kPlayListStyle =
 // The Japanese name of the same face, for systems before major version 5.
 constexpr char kGothicJapaneseName[] = "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E";
 
-void MakeChild(CWINDOWMAIN& main, CWINDOW& child, HINSTANCE instance, LPCSTR className, LPCSTR caption,
-               int id, DWORD style, DWORD exStyle, int x, int y, int width, int height) {
-    child.CreateChild(instance, main.MainWindow.Handle(), className, caption, id, style, exStyle, x, y,
-                      width, height);
+void MakeChild(CWINDOWMAIN& main, CWINDOW& child, HINSTANCE instance, LPCSTR className,
+               LPCSTR caption, int id, DWORD style, DWORD exStyle, int x, int y, int width,
+               int height) {
+    child.CreateChild(instance, main.MainWindow.Handle(), className, caption, id, style, exStyle, x,
+                      y, width, height);
     child.SetFont(main.UiFont.Handle());
 }
 
-void MakeButton(CWINDOWMAIN& main, CWINDOW& button, HINSTANCE instance, LPCSTR caption, int id, int x,
-                int y, int width, int height) {
-    MakeChild(main, button, instance, "Button", caption, id, kPushStyle, kButtonExStyle, x, y, width, height);
+void MakeButton(CWINDOWMAIN& main, CWINDOW& button, HINSTANCE instance, LPCSTR caption, int id,
+                int x, int y, int width, int height) {
+    MakeChild(main, button, instance, "Button", caption, id, kPushStyle, kButtonExStyle, x, y,
+              width, height);
 }
 
 }  // namespace
@@ -32,12 +34,14 @@ void CWINDOWMAIN::CreateMainWindow(HINSTANCE instance, LPCSTR className) {
     // Made far out of sight; start-up moves it and gives it its real size.
     MainWindow.CreateTop(instance, className, kProgramName,
                          WS_CLIPSIBLINGS | WS_DLGFRAME | WS_SYSMENU | WS_MINIMIZEBOX,
-                         WS_EX_CONTROLPARENT | WS_EX_WINDOWEDGE | WS_EX_ACCEPTFILES, 3000, 3000, 1024, 1024);
+                         WS_EX_CONTROLPARENT | WS_EX_WINDOWEDGE | WS_EX_ACCEPTFILES, 3000, 3000,
+                         1024, 1024);
 }
 
 void CWINDOWMAIN::CreateUiFont() {
     // Fixed pitch matters: the text views line up their columns with spaces.
-    UiFont.Create(OsMajorVersion >= 5 ? "MS Gothic" : kGothicJapaneseName, 12, false, false, false, false);
+    UiFont.Create(OsMajorVersion >= 5 ? "MS Gothic" : kGothicJapaneseName, 12, false, false, false,
+                  false);
 }
 
 void CWINDOWMAIN::CreateControls(HINSTANCE instance) {
@@ -50,8 +54,8 @@ void CWINDOWMAIN::CreateControls(HINSTANCE instance) {
     for (int channel = 0; channel < kChannelCount; ++channel) {
         char caption[] = " 1 ";
         caption[1] = static_cast<char>('1' + channel);
-        MakeChild(*this, ChannelButtons[channel], instance, "Button", caption, 10 + channel, kToggleStyle,
-                  kButtonExStyle, 5 + 20 * channel, 128, 19, 21);
+        MakeChild(*this, ChannelButtons[channel], instance, "Button", caption, 10 + channel,
+                  kToggleStyle, kButtonExStyle, 5 + 20 * channel, 128, 19, 21);
     }
     MakeButton(*this, SlowButton, instance, "Slow", 20, 179, 128, 55, 21);
     MakeButton(*this, FastButton, instance, "Fast", 21, 237, 128, 55, 21);
@@ -74,14 +78,16 @@ void CWINDOWMAIN::CreateStatics(HINSTANCE instance, const std::string& aboutText
     MakeChild(*this, TransmitStatic, instance, "Static", "FILE TRANSMIT WINDOW", 5047, SS_NOPREFIX,
               WS_EX_NOPARENTNOTIFY, 0, 0, 0, 0);
     MakeChild(*this, IndicatorStatic, instance, "Static", aboutText.c_str(), 5046,
-              WS_VISIBLE | SS_NOTIFY | SS_NOPREFIX | SS_LEFTNOWORDWRAP, WS_EX_NOPARENTNOTIFY, 5, 0, 287, 96);
+              WS_VISIBLE | SS_NOTIFY | SS_NOPREFIX | SS_LEFTNOWORDWRAP, WS_EX_NOPARENTNOTIFY, 5, 0,
+              287, 96);
 }
 
 void CWINDOWMAIN::DestroyMenus() {
-    CMENU* const order[] = {&FileMenu,       &DeviceMenu,     &ChannelsMenu,  &BitsMenu,     &RateMenu,
-                            &InterpolationMenu, &PitchMenu,   &SeparationMenu, &FeedbackMenu, &SpeedMenu,
-                            &VolumeMenu,     &MuteMenu,       &MiscMenu,      &PlayTimeMenu, &OrderMenu,
-                            &ViewMenu,       &PriorityMenu,   &OptionsMenu,   &PlaySelectMenu, &PlayListMenu,
+    CMENU* const order[] = {&FileMenu,     &DeviceMenu,        &ChannelsMenu,   &BitsMenu,
+                            &RateMenu,     &InterpolationMenu, &PitchMenu,      &SeparationMenu,
+                            &FeedbackMenu, &SpeedMenu,         &VolumeMenu,     &MuteMenu,
+                            &MiscMenu,     &PlayTimeMenu,      &OrderMenu,      &ViewMenu,
+                            &PriorityMenu, &OptionsMenu,       &PlaySelectMenu, &PlayListMenu,
                             &MenuBar};
     for (CMENU* menu : order) menu->Destroy();
 }
@@ -92,8 +98,8 @@ void CWINDOWMAIN::DestroyControls() {
     CWINDOW* const before[] = {&OpenButton, &PlayButton, &RestartButton, &PauseButton, &StopButton};
     for (CWINDOW* w : before) w->Destroy();
     for (CWINDOW& channel : ChannelButtons) channel.Destroy();
-    CWINDOW* const after[] = {&SlowButton, &FastButton, &PathList,     &SortList,     &ShuffleList,
-                              &PlayListBox, &UpButton,  &DownButton,   &SaveButton,   &AppendButton,
-                              &RemoveButton, &ClearButton};
+    CWINDOW* const after[] = {&SlowButton,  &FastButton,   &PathList,     &SortList,
+                              &ShuffleList, &PlayListBox,  &UpButton,     &DownButton,
+                              &SaveButton,  &AppendButton, &RemoveButton, &ClearButton};
     for (CWINDOW* w : after) w->Destroy();
 }

@@ -10,8 +10,8 @@
 
 void RegisterMainClass(HINSTANCE instance) {
     // No small icon: the system derives it from the large one.
-    MainClass->Register(MainWndProc, instance, kMainClassName, CS_HREDRAW | CS_VREDRAW, "MAINICON", nullptr,
-                        IDC_ARROW, COLOR_BTNFACE);
+    MainClass->Register(MainWndProc, instance, kMainClassName, CS_HREDRAW | CS_VREDRAW, "MAINICON",
+                        nullptr, IDC_ARROW, COLOR_BTNFACE);
 }
 
 void ProcessMessage(MSG& message) {

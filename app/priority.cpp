@@ -8,13 +8,16 @@
 namespace {
 
 constexpr char kHighPrompt[] =
-    "Caution !\r\nSetting priority to Highest will low perfomance of other application .\r\nChange priority ?";
+    "Caution !\r\nSetting priority to Highest will low perfomance of other application .\r\nChange "
+    "priority ?";
 constexpr char kRealtimePrompt[] =
-    "Warning!!!\r\nSetting priority as Realtime may Halt Windows !\r\nDid you really want to change priority ?!"
+    "Warning!!!\r\nSetting priority as Realtime may Halt Windows !\r\nDid you really want to "
+    "change priority ?!"
     "        ";
 
 bool Confirmed(const char* question) {
-    return MainObject->MainWindow.MessageBox(question, kMessageCaption, MB_YESNO | MB_ICONWARNING) == IDYES;
+    return MainObject->MainWindow.MessageBox(question, kMessageCaption,
+                                             MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ void CWINDOWMAIN::Shutdown(int status) {
     if (status != kStartupCompleted) {
         FreeSnesApu();  // holds a module only after status 2
         // A failed start writes nothing.
-        if (status == kStartupLibraryMissing || status == kStartupLibraryUnusable) MainWindow.Destroy();
+        if (status == kStartupLibraryMissing || status == kStartupLibraryUnusable)
+            MainWindow.Destroy();
         return;
     }
     ApplyPriority(true);

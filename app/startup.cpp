@@ -44,9 +44,7 @@ void OpenCommandLineFile(CWINDOWMAIN& main, const std::string& argument) {
     char path[kPathBufferSize] = {};
     std::memcpy(path, argument.data(), argument.size());
     switch (ClassifyFile(path)) {
-    case KindSpc:
-        OpenSpc(path);
-        break;
+    case KindSpc: OpenSpc(path); break;
     case KindList:
         // Play list: LoadListFile with refresh, then UpdateControls.
         break;

@@ -27,7 +27,8 @@ void OpenFileDialogCommand() {}
 void SaveListDialogCommand() {}
 
 TransportEnables CurrentEnables() {
-    return TransportCommandsEnabled(FileLoaded != 0, PlaybackState.DeviceOpen != 0, PlaybackState.Paused != 0);
+    return TransportCommandsEnabled(FileLoaded != 0, PlaybackState.DeviceOpen != 0,
+                                    PlaybackState.Paused != 0);
 }
 
 // Transport commands run only in the states where their buttons are enabled.
@@ -80,7 +81,9 @@ void RouteControl(uint32_t controlId, uint32_t code) {
     case ControlAction::Restart: RestartCommand(); break;
     case ControlAction::Pause: PauseCommand(); break;
     case ControlAction::Stop: StopCommand(); break;
-    case ControlAction::ToggleChannel: SetChannelMute(static_cast<uint8_t>(route.argument), kMuteToggle); break;
+    case ControlAction::ToggleChannel:
+        SetChannelMute(static_cast<uint8_t>(route.argument), kMuteToggle);
+        break;
     case ControlAction::SlowOrRewind: SlowOrRewind(); break;
     case ControlAction::FastOrForward: FastOrForward(); break;
     case ControlAction::MoveUp: MoveItemUp(); break;

@@ -16,7 +16,8 @@ LRESULT RememberFocus() {
 LRESULT ActivateMain() {
     CWINDOW& main = MainObject->MainWindow;
     // Posted, so it runs after the system has finished activating the window.
-    if (GetForegroundWindow() == main.Handle() && LastFocus) main.PostMessage(WM_ACTIVATE, kActivateResync, 0);
+    if (GetForegroundWindow() == main.Handle() && LastFocus)
+        main.PostMessage(WM_ACTIVATE, kActivateResync, 0);
     return 0;
 }
 

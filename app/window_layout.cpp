@@ -12,7 +12,8 @@ void LayoutWindow() {
     // Whatever frame, caption and menu bar the system draws, the client area is fixed.
     const int frameWidth = (outer.right - outer.left) - (client.right - client.left);
     const int frameHeight = (outer.bottom - outer.top) - (client.bottom - client.top);
-    window.Move(outer.left, outer.top, frameWidth + kClientWidth, frameHeight + kClientHeight, true);
+    window.Move(outer.left, outer.top, frameWidth + kClientWidth, frameHeight + kClientHeight,
+                true);
     ShowMainWindow();
 }
 

@@ -9,9 +9,7 @@
 void ApplyMenuOption(uint32_t id) {
     const OptionRoute route = RouteOptionCommand(id);
     switch (route.target) {
-    case OptionTarget::View:
-        SelectView(static_cast<uint32_t>(route.argument));
-        return;
+    case OptionTarget::View: SelectView(static_cast<uint32_t>(route.argument)); return;
     case OptionTarget::VolumeReset:
         ApplyDirectOption(Settings, route);
         RefreshControls();

@@ -30,11 +30,8 @@ LRESULT OnActivate(WPARAM first) {
 
 LRESULT CWINDOWMAIN::HandleMessage(HWND window, UINT message, WPARAM first, LPARAM second) {
     switch (RouteMessage(message)) {
-    case MessageRoute::Size:
-        HandleSize();
-        return kDefault;
-    case MessageRoute::Activate:
-        return OnActivate(first);
+    case MessageRoute::Size: HandleSize(); return kDefault;
+    case MessageRoute::Activate: return OnActivate(first);
     case MessageRoute::Close:
         // The window itself lives on until shutdown has written the settings.
         if (window != MainWindow.Handle()) return kDefault;
@@ -53,13 +50,9 @@ LRESULT CWINDOWMAIN::HandleMessage(HWND window, UINT message, WPARAM first, LPAR
         else
             RouteControl(LOWORD(first), HIWORD(first));
         return kDefault;
-    case MessageRoute::CaptureChanged:
-        return RememberFocus();
-    case MessageRoute::DropFiles:
-        return HandleDroppedFiles(reinterpret_cast<HDROP>(first));
-    case MessageRoute::WaveOpened:
-        WavePrime();
-        return kDefault;
+    case MessageRoute::CaptureChanged: return RememberFocus();
+    case MessageRoute::DropFiles: return HandleDroppedFiles(reinterpret_cast<HDROP>(first));
+    case MessageRoute::WaveOpened: WavePrime(); return kDefault;
     case MessageRoute::WaveClosed:
         if (PlaybackState.RestartOnClose) StartPlayback();
         return kDefault;
@@ -70,8 +63,7 @@ LRESULT CWINDOWMAIN::HandleMessage(HWND window, UINT message, WPARAM first, LPAR
     case MessageRoute::HandOff:
         if (first != 0) return kDefault;
         return HandleHandOff();
-    case MessageRoute::Other:
-        break;
+    case MessageRoute::Other: break;
     }
     return kDefault;
 }

@@ -15,13 +15,16 @@ void StepView(int step) {
     RefreshView();
 }
 
-static bool IsDown(const BYTE* keys, int key) { return (keys[key] & 0x80) != 0; }
+static bool IsDown(const BYTE* keys, int key) {
+    return (keys[key] & 0x80) != 0;
+}
 
 void ClickView() {
     if (!FileLoaded) return;
     BYTE keys[256] = {};
     GetKeyboardState(keys);
-    const bool backward = IsDown(keys, VK_RBUTTON) || IsDown(keys, VK_MBUTTON) || IsDown(keys, VK_SHIFT);
+    const bool backward =
+        IsDown(keys, VK_RBUTTON) || IsDown(keys, VK_MBUTTON) || IsDown(keys, VK_SHIFT);
     StepView(backward ? -1 : +1);
 }
 

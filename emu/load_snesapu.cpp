@@ -9,15 +9,18 @@
 SnesApuTable SnesApu;
 int32_t Script700Available;
 
-std::string SnesApuPath(const char* programDir) { return std::string(programDir ? programDir : "") + "Snesapu.dll"; }
+std::string SnesApuPath(const char* programDir) {
+    return std::string(programDir ? programDir : "") + "Snesapu.dll";
+}
 
 // The entry-point fields of the table in binding order, so the name table drives binding.
 static FARPROC* ExportSlot(SnesApuTable& t, SnesApuExport e) {
     void* slots[kSnesApuExportCount] = {
-        &t.EmuAPU,       &t.GetAPUData,   &t.GetScript700Data, &t.GetScript700Version, &t.GetSPCRegs,
-        &t.LoadSPCFile,  &t.SeekAPU,      &t.SetAPULength,     &t.SetAPUOpt,           &t.SetAPUSmpClk,
-        &t.SetDSPAmp,    &t.SetDSPEFBCT,  &t.SetDSPPitch,      &t.SetDSPStereo,        &t.SetScript700,
-        &t.SetScript700Callback, &t.SetTimerTrick, &t.SNESAPUInfo,
+        &t.EmuAPU,        &t.GetAPUData,   &t.GetScript700Data, &t.GetScript700Version,
+        &t.GetSPCRegs,    &t.LoadSPCFile,  &t.SeekAPU,          &t.SetAPULength,
+        &t.SetAPUOpt,     &t.SetAPUSmpClk, &t.SetDSPAmp,        &t.SetDSPEFBCT,
+        &t.SetDSPPitch,   &t.SetDSPStereo, &t.SetScript700,     &t.SetScript700Callback,
+        &t.SetTimerTrick, &t.SNESAPUInfo,
     };
     return static_cast<FARPROC*>(slots[static_cast<int>(e)]);
 }
@@ -40,14 +43,16 @@ static int32_t CheckVersion(const SnesApuTable& t) {
 }
 
 static void FetchApuData(SnesApuTable& t) {
-    t.GetAPUData(&t.Ram, &t.ExtraRam, &t.OutPorts, &t.Tick, &t.DspRegs, &t.Voices, &t.PeakLeft, &t.PeakRight);
+    t.GetAPUData(&t.Ram, &t.ExtraRam, &t.OutPorts, &t.Tick, &t.DspRegs, &t.Voices, &t.PeakLeft,
+                 &t.PeakRight);
 }
 
 static int32_t DecideScript700(SnesApuTable& t, ExportMask bound) {
     if (!HasScript700Exports(bound)) return 0;
     if (t.GetScript700Version() != kScript700Version) return 0;
     auto& d = t.Script700Data;
-    t.GetScript700Data(&d.Header, &d.Work, &d.ProgramCounter, &d.Compare1, &d.Compare2, &d.WaitCount);
+    t.GetScript700Data(&d.Header, &d.Work, &d.ProgramCounter, &d.Compare1, &d.Compare2,
+                       &d.WaitCount);
     t.SetScript700Callback(&Script700Callback);
     return -1;
 }

@@ -13,7 +13,9 @@
 
 namespace {
 
-uint8_t SeekMode() { return Settings.SEEKFAST ? 255 : 0; }
+uint8_t SeekMode() {
+    return Settings.SEEKFAST ? 255 : 0;
+}
 
 // Reloading restarts the song at tick 0; the options already sent stay in force.
 void Rewind() {

@@ -5,8 +5,9 @@
 #include <mmsystem.h>
 
 struct WaveOutCalls {
-    MMRESULT(WINAPI* Open)(LPHWAVEOUT device, UINT id, LPCWAVEFORMATEX format, DWORD_PTR callback,
-                           DWORD_PTR instance, DWORD flags);
+    MMRESULT(WINAPI* Open)
+    (LPHWAVEOUT device, UINT id, LPCWAVEFORMATEX format, DWORD_PTR callback, DWORD_PTR instance,
+     DWORD flags);
     MMRESULT(WINAPI* Close)(HWAVEOUT device);
     MMRESULT(WINAPI* Reset)(HWAVEOUT device);
     MMRESULT(WINAPI* Pause)(HWAVEOUT device);

@@ -9,7 +9,8 @@ MMRESULT WaveOpen(HWND window) {
     const UINT device = static_cast<UINT>(Settings.DEVICE);  // -1 is the wave mapper
     const DWORD flags = CALLBACK_WINDOW | WAVE_ALLOWSYNC;
     MMRESULT result = WaveOut.Open(&WaveStream.Device, device, &WaveStream.Format.Format,
-                                   reinterpret_cast<DWORD_PTR>(window), reinterpret_cast<DWORD_PTR>(window), flags);
+                                   reinterpret_cast<DWORD_PTR>(window),
+                                   reinterpret_cast<DWORD_PTR>(window), flags);
     PlaybackState.DeviceOpen = result == MMSYSERR_NOERROR ? -1 : 0;
     PlaybackState.Paused = 0;
     return result;
@@ -20,7 +21,8 @@ void WaveClose() {
     PlaybackState.DeviceOpen = 0;
     PlaybackState.Paused = 0;
     WaveOut.Reset(WaveStream.Device);
-    for (WAVEHDR& header : WaveStream.Headers) WaveOut.UnprepareHeader(WaveStream.Device, &header, sizeof header);
+    for (WAVEHDR& header : WaveStream.Headers)
+        WaveOut.UnprepareHeader(WaveStream.Device, &header, sizeof header);
     WaveOut.Close(WaveStream.Device);
     WaveStream.Device = nullptr;
 }

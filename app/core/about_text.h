@@ -4,4 +4,5 @@
 
 // Either string may be empty (no version resource, or the entry is missing); each then
 // gives way to a stock wording.
-std::string ComposeAboutText(const std::string& libraryDescription, const std::string& libraryVersion);
+std::string ComposeAboutText(const std::string& libraryDescription,
+                             const std::string& libraryVersion);

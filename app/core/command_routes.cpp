@@ -1,11 +1,11 @@
 #include "app/core/command_routes.h"
 
 const MenuRouteRow kMenuRoutes[kMenuRouteCount] = {
-    {100, MenuAction::OpenFile},  {110, MenuAction::SaveList},    {120, MenuAction::Play},
-    {130, MenuAction::Restart},   {140, MenuAction::Pause},       {150, MenuAction::Stop},
-    {160, MenuAction::Exit},      {701, MenuAction::PlaySelected}, {702, MenuAction::PlayRandom},
-    {710, MenuAction::Append},    {711, MenuAction::Insert},      {712, MenuAction::Remove},
-    {713, MenuAction::Clear},     {720, MenuAction::MoveUp},      {721, MenuAction::MoveDown},
+    {100, MenuAction::OpenFile}, {110, MenuAction::SaveList},     {120, MenuAction::Play},
+    {130, MenuAction::Restart},  {140, MenuAction::Pause},        {150, MenuAction::Stop},
+    {160, MenuAction::Exit},     {701, MenuAction::PlaySelected}, {702, MenuAction::PlayRandom},
+    {710, MenuAction::Append},   {711, MenuAction::Insert},       {712, MenuAction::Remove},
+    {713, MenuAction::Clear},    {720, MenuAction::MoveUp},       {721, MenuAction::MoveDown},
 };
 
 MenuAction RouteMenuCommand(uint32_t id) {
@@ -60,7 +60,8 @@ ControlRoute RouteControlNotification(uint32_t controlId, uint32_t code) {
     case 0: return RouteButton(controlId, code);
     case 3: return RouteListBox(controlId, code);
     case 5:
-        if (controlId == kIndicatorStaticId && code == kStaticDoubleClicked) return {ControlAction::ClickView, 0};
+        if (controlId == kIndicatorStaticId && code == kStaticDoubleClicked)
+            return {ControlAction::ClickView, 0};
         return {ControlAction::None, 0};
     default: return {ControlAction::None, 0};
     }

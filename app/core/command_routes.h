@@ -47,7 +47,7 @@ enum class ControlAction {
     MoveUp,
     MoveDown,
     SaveList,
-    AppendButton,   // append, or insert in the alternate mode
+    AppendButton,  // append, or insert in the alternate mode
     Remove,
     Clear,
     ListSelectionChanged,

@@ -7,7 +7,9 @@ constexpr int kVkRightButton = 0x02, kVkTab = 0x09, kVkShift = 0x10, kVkControl 
 constexpr int kVkInsert = 0x2D, kVkDelete = 0x2E, kVkF1 = 0x70;
 constexpr unsigned kKeyDown = 0x0100, kRightButtonDown = 0x0204, kRightButtonDoubleClick = 0x0206;
 
-bool Down(const uint8_t keyState[256], int key) { return (keyState[key] & 0x80) != 0; }
+bool Down(const uint8_t keyState[256], int key) {
+    return (keyState[key] & 0x80) != 0;
+}
 
 }  // namespace
 

@@ -4,11 +4,11 @@
 #include <cstdint>
 
 struct LoopKeyActions {
-    bool moveFocus = false;       // Tab
-    bool focusForward = true;     // false with Shift
-    uint32_t muteToggles = 0;     // F1..F8: bit n toggles channel n+1
-    bool toggleDecimal = false;   // Delete
-    bool toggleFrozen = false;    // Insert
+    bool moveFocus = false;         // Tab
+    bool focusForward = true;       // false with Shift
+    uint32_t muteToggles = 0;       // F1..F8: bit n toggles channel n+1
+    bool toggleDecimal = false;     // Delete
+    bool toggleFrozen = false;      // Insert
     bool toggleAltButtons = false;  // right button or Ctrl
 };
 

@@ -33,15 +33,20 @@ OptionFollowUp FollowUpFor(uint32_t id) {
     if (id >= 1001 && id <= 1099) return OptionFollowUp::RebuildOutput;
     switch (id / 100) {
     case 2: return OptionFollowUp::RebuildOutput;
-    case 3: case 4: return OptionFollowUp::ApplyEmulator;
+    case 3:
+    case 4: return OptionFollowUp::ApplyEmulator;
     case 5: return OptionFollowUp::UpdateControls;
     default: return OptionFollowUp::None;
     }
 }
 
-uint32_t ToggleBits(uint32_t value, uint32_t mask) { return (value & mask) == mask ? value - mask : value + mask; }
+uint32_t ToggleBits(uint32_t value, uint32_t mask) {
+    return (value & mask) == mask ? value - mask : value + mask;
+}
 
-int32_t ToggleFlag(int32_t flag) { return flag ? 0 : -1; }
+int32_t ToggleFlag(int32_t flag) {
+    return flag ? 0 : -1;
+}
 
 bool ApplyDirectOption(SettingsRecord& s, const OptionRoute& route) {
     const uint32_t bit = static_cast<uint32_t>(route.argument);

@@ -9,7 +9,9 @@ std::mt19937& Generator() {
 }
 }  // namespace
 
-void SeedRandom(uint32_t seed) { Generator().seed(seed); }
+void SeedRandom(uint32_t seed) {
+    Generator().seed(seed);
+}
 
 uint32_t RandomBelow(uint32_t range) {
     if (range == 0) return 0;

@@ -7,8 +7,7 @@
 
 #include "dsp_voice.h"
 
-inline void decode_four_ideal(int16_t* out, int data, int range, int filter)
-{
+inline void decode_four_ideal(int16_t* out, int data, int range, int filter) {
     for (int i = 0; i < 4; ++i, data <<= 4) {
         const int nybble = static_cast<int16_t>(data) >> 12;
         const int last = out[i + DspVoice::kHistory - 1] >> 1;

@@ -13,13 +13,11 @@ constexpr int kFirLow = 0x0F;  // FIR tap n is register n * 0x10 + 0x0F
 
 }  // namespace
 
-void Dsp::attach_ram(uint8_t* ram)
-{
+void Dsp::attach_ram(uint8_t* ram) {
     ram_ = ram;
 }
 
-void Dsp::power_on()
-{
+void Dsp::power_on() {
     uint8_t regs[128] = {};
     regs[kRegFlg] = 0xE0;  // soft reset, muted, echo writes off
     load_registers(regs, 0);
@@ -27,8 +25,7 @@ void Dsp::power_on()
     refresh_direct_capacity();
 }
 
-void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle)
-{
+void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle) {
     std::memcpy(regs_, regs, sizeof regs_);
     for (int i = 0; i < kVoices; ++i) {
         DspVoice& v = voices_[i];
@@ -54,8 +51,7 @@ void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle)
 
     carry_frames_ = 0;
     refresh_direct_capacity();
-    for (size_t i = 0; i < kLeadInFrames; ++i)
-        emit(0, 0);
+    for (size_t i = 0; i < kLeadInFrames; ++i) emit(0, 0);
     if (!out_) {
         // Nowhere to put them yet: keep them for the first buffer.
         std::memset(carry_, 0, kLeadInFrames * 2 * sizeof carry_[0]);
@@ -63,23 +59,19 @@ void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle)
     }
 }
 
-uint8_t Dsp::read(uint8_t addr, uint64_t cycle)
-{
+uint8_t Dsp::read(uint8_t addr, uint64_t cycle) {
     addr &= 0x7F;
     catch_up(static_cast<int64_t>(cycle), dsp_timing::register_offset(addr));
     return regs_[addr];
 }
 
-bool Dsp::ready_for(uint8_t addr, uint64_t cycle) const
-{
+bool Dsp::ready_for(uint8_t addr, uint64_t cycle) const {
     return static_cast<int64_t>(cycle) - dsp_timing::register_offset(addr & 0x7F) < next_due_;
 }
 
-void Dsp::write(uint8_t addr, uint8_t value, uint64_t cycle)
-{
+void Dsp::write(uint8_t addr, uint8_t value, uint64_t cycle) {
     catch_up(static_cast<int64_t>(cycle), dsp_timing::register_offset(addr));
-    if (addr >= 0x80)
-        return;
+    if (addr >= 0x80) return;
     regs_[addr] = value;
     const int low = addr & 0x0F;
     if (low < 2)
@@ -92,21 +84,18 @@ void Dsp::write(uint8_t addr, uint8_t value, uint64_t cycle)
         regs_[kRegEndx] = 0;  // any write clears every flag
 }
 
-void Dsp::run_until(uint64_t cycle)
-{
+void Dsp::run_until(uint64_t cycle) {
     catch_up(static_cast<int64_t>(cycle), dsp_timing::kLatestOffset);
 }
 
-void Dsp::catch_up(int64_t cycle, int offset)
-{
+void Dsp::catch_up(int64_t cycle, int offset) {
     while (cycle - offset >= next_due_) {
         run_sample();
         next_due_ += 32;
     }
 }
 
-void Dsp::set_output(int16_t* stereo, size_t frames)
-{
+void Dsp::set_output(int16_t* stereo, size_t frames) {
     out_ = stereo;
     out_capacity_ = stereo ? frames : 0;
     out_written_ = 0;
@@ -123,30 +112,24 @@ void Dsp::set_output(int16_t* stereo, size_t frames)
     refresh_direct_capacity();
 }
 
-void Dsp::refresh_direct_capacity()
-{
+void Dsp::refresh_direct_capacity() {
     direct_capacity_ = out_ && carry_frames_ == 0 ? out_capacity_ : 0;
 }
 
-void Dsp::emit_to_carry(int left, int right)
-{
-    if (!out_ || carry_frames_ >= kCarryFrames)
-        return;
+void Dsp::emit_to_carry(int left, int right) {
+    if (!out_ || carry_frames_ >= kCarryFrames) return;
     carry_[carry_frames_ * 2] = static_cast<int16_t>(left);
     carry_[carry_frames_ * 2 + 1] = static_cast<int16_t>(right);
     ++carry_frames_;
     direct_capacity_ = 0;
 }
 
-void Dsp::set_muted_voices(uint8_t mask)
-{
+void Dsp::set_muted_voices(uint8_t mask) {
     muted_ = mask;
-    for (int i = 0; i < kVoices; ++i)
-        update_volume(i);
+    for (int i = 0; i < kVoices; ++i) update_volume(i);
 }
 
-void Dsp::refresh_active()
-{
+void Dsp::refresh_active() {
     active_ = 0;
     for (int i = 0; i < kVoices; ++i) {
         const DspVoice& v = voices_[i];
@@ -155,8 +138,7 @@ void Dsp::refresh_active()
     }
 }
 
-void Dsp::update_volume(int voice)
-{
+void Dsp::update_volume(int voice) {
     fold_voice_peak(voice);
     DspVoice& v = voices_[voice];
     const bool muted = (muted_ >> voice) & 1;

@@ -151,8 +151,7 @@ private:
     size_t carry_frames_ = 0;
 };
 
-inline void Dsp::emit(int left, int right)
-{
+inline void Dsp::emit(int left, int right) {
     if (out_written_ < direct_capacity_) {
         out_[out_written_ * 2] = static_cast<int16_t>(left);
         out_[out_written_ * 2 + 1] = static_cast<int16_t>(right);

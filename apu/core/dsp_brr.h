@@ -8,17 +8,14 @@
 
 namespace dsp_brr_detail {
 
-inline int clamp16(int x)
-{
+inline int clamp16(int x) {
     return x > 32767 ? 32767 : x < -32768 ? -32768 : x;
 }
 
 // Applies the block's range to a sign-extended nybble. Ranges 13..15 are not meant to
 // be used; the chip keeps only the sign, giving 0 or -2048.
-inline int scale_nybble(int nybble, int range)
-{
-    if (range <= 12)
-        return nybble * (1 << range) >> 1;
+inline int scale_nybble(int nybble, int range) {
+    if (range <= 12) return nybble * (1 << range) >> 1;
     return nybble < 0 ? -2048 : 0;
 }
 
@@ -26,8 +23,7 @@ inline int scale_nybble(int nybble, int range)
 // FILTER from the two previous outputs, as the chip's adders compute it. Outputs are
 // kept doubled (the chip's 16-bit form of its 15-bit values), so the taps are halved.
 template <int FILTER>
-inline void decode_four(int16_t* out, int data, int range)
-{
+inline void decode_four(int16_t* out, int data, int range) {
     for (int i = 0; i < 4; ++i, data <<= 4) {
         const int nybble = static_cast<int16_t>(data) >> 12;
         const int last = out[i + DspVoice::kHistory - 1] >> 1;
@@ -53,8 +49,7 @@ inline void decode_four(int16_t* out, int data, int range)
 // runs for one voice sample in four, and inlined into the unrolled voice loop it costs more
 // than the call.
 template <bool IdealPrediction = false>
-[[gnu::noinline]] bool dsp_decode_brr_group(DspVoice& v, const uint8_t* ram, int header)
-{
+[[gnu::noinline]] bool dsp_decode_brr_group(DspVoice& v, const uint8_t* ram, int header) {
     using namespace dsp_brr_detail;
     const uint16_t at = static_cast<uint16_t>(v.brr_addr + v.brr_offset);
     const int data = ram[at] << 8 | ram[static_cast<uint16_t>(at + 1)];
@@ -71,12 +66,13 @@ template <bool IdealPrediction = false>
     int16_t* out = &v.decoded[v.write_pos];
     if (IdealPrediction)
         decode_four_ideal(out, data, range, (header >> 2) & 3);
-    else switch ((header >> 2) & 3) {
-    case 0: decode_four<0>(out, data, range); break;
-    case 1: decode_four<1>(out, data, range); break;
-    case 2: decode_four<2>(out, data, range); break;
-    default: decode_four<3>(out, data, range); break;
-    }
+    else
+        switch ((header >> 2) & 3) {
+        case 0: decode_four<0>(out, data, range); break;
+        case 1: decode_four<1>(out, data, range); break;
+        case 2: decode_four<2>(out, data, range); break;
+        default: decode_four<3>(out, data, range); break;
+        }
     v.write_pos = v.write_pos + 4 >= DspVoice::kHistory ? 0 : v.write_pos + 4;
     return left_end_block;
 }

@@ -8,8 +8,8 @@
 
 // `vregs` are the voice's sixteen registers; `env` is the level the step starts from
 // (the stored level, or 0 after an end block or soft reset).
-inline void dsp_step_envelope(DspVoice& v, const uint8_t* vregs, const DspRateClock& rates, int env)
-{
+inline void dsp_step_envelope(DspVoice& v, const uint8_t* vregs, const DspRateClock& rates,
+                              int env) {
     constexpr int kAdsr0 = 5, kAdsr1 = 6, kGain = 7;
     const int adsr0 = vregs[kAdsr0];
     int data = vregs[kAdsr1];
@@ -19,8 +19,7 @@ inline void dsp_step_envelope(DspVoice& v, const uint8_t* vregs, const DspRateCl
             env -= 1;
             env -= env >> 8;
             v.hidden_envelope = env;
-            if (rates.fires(data & 0x1F))
-                v.envelope = env;
+            if (rates.fires(data & 0x1F)) v.envelope = env;
             return;
         }
         if (v.mode == EnvelopeMode::Decay) {
@@ -54,15 +53,12 @@ inline void dsp_step_envelope(DspVoice& v, const uint8_t* vregs, const DspRateCl
     }
 
     // The sustain level is compared against whichever register supplied `data`.
-    if ((env >> 8) == (data >> 5) && v.mode == EnvelopeMode::Decay)
-        v.mode = EnvelopeMode::Sustain;
+    if ((env >> 8) == (data >> 5) && v.mode == EnvelopeMode::Decay) v.mode = EnvelopeMode::Sustain;
 
     v.hidden_envelope = env;
     if (static_cast<unsigned>(env) > 0x7FF) {
         env = env < 0 ? 0 : 0x7FF;
-        if (v.mode == EnvelopeMode::Attack)
-            v.mode = EnvelopeMode::Decay;
+        if (v.mode == EnvelopeMode::Attack) v.mode = EnvelopeMode::Decay;
     }
-    if (rates.fires(rate))
-        v.envelope = env;
+    if (rates.fires(rate)) v.envelope = env;
 }

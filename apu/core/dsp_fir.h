@@ -10,14 +10,12 @@
 // Moves a channel's eight last inputs (oldest first, 16-byte aligned) on by one: the oldest
 // leaves, `sample` comes in last. Stored whole, so that the filter's wide read of it right
 // after comes from the store at once instead of waiting for a narrow store to land.
-inline void dsp_fir_push(int16_t* history, int sample)
-{
+inline void dsp_fir_push(int16_t* history, int sample) {
 #ifdef DSP_FIR_SSE2
     __m128i* at = reinterpret_cast<__m128i*>(history);
     _mm_store_si128(at, _mm_insert_epi16(_mm_srli_si128(_mm_load_si128(at), 2), sample, 7));
 #else
-    for (int i = 0; i < 7; ++i)
-        history[i] = history[i + 1];
+    for (int i = 0; i < 7; ++i) history[i] = history[i + 1];
     history[7] = static_cast<int16_t>(sample);
 #endif
 }
@@ -25,8 +23,7 @@ inline void dsp_fir_push(int16_t* history, int sample)
 // `left` and `right` are eight inputs each (16-byte aligned), oldest first, weighed by `taps` 0..7 in turn.
 // Every product and sum fits 32 bits, so the order of the additions does not matter.
 inline void dsp_fir_filter(const int16_t* left, const int16_t* right, const int16_t* taps,
-                           int32_t& out_left, int32_t& out_right)
-{
+                           int32_t& out_left, int32_t& out_right) {
 #ifdef DSP_FIR_SSE2
     const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(taps));
     const __m128i l = _mm_madd_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(left)), c);

@@ -12,8 +12,7 @@
 
 // `in` holds four consecutive 16-bit taps, oldest first. Every product and the total fit
 // 32 bits, so the order of the additions does not matter.
-inline int dsp_gauss_sum(const int16_t* in, const dsp_tables::GaussTaps& taps)
-{
+inline int dsp_gauss_sum(const int16_t* in, const dsp_tables::GaussTaps& taps) {
 #ifdef DSP_GAUSS_SSE2
     // One multiply-add gives the two pair sums; one shuffle and add joins them.
     const __m128i d = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in));

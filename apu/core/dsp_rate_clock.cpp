@@ -2,8 +2,7 @@
 
 #include "dsp_tables.h"
 
-void DspRateClock::reset()
-{
+void DspRateClock::reset() {
     count_[0] = 1;
     count_[1] = 0;
     count_[2] = 0u - 0x20u;

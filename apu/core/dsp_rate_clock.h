@@ -15,8 +15,7 @@ public:
     void reset();
 
     // Once per sample, before anything reads a rate.
-    void tick()
-    {
+    void tick() {
         step(1, 3);
         step(2, 4);
         step(3, 5);
@@ -25,8 +24,7 @@ public:
     bool fires(unsigned rate) const { return (count_[family_[rate]] & mask_[rate]) == 0; }
 
 private:
-    void step(int i, uint32_t group)
-    {
+    void step(int i, uint32_t group) {
         uint32_t old = count_[i];
         count_[i] = old - 1;
         if ((old & 7) == 0)

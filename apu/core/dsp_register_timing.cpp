@@ -14,25 +14,18 @@ const int8_t kColumnF[8] = {22, 23, 23, 24, 24, 24, 25, 25};
 
 }  // namespace
 
-int register_offset(uint8_t addr)
-{
-    if (addr >= 0x80)
-        return kLatestOffset;
+int register_offset(uint8_t addr) {
+    if (addr >= 0x80) return kLatestOffset;
     const int row = addr >> 4;
     const int column = addr & 0x0F;
     switch (column) {
-    case 0xC:
-        return kColumnC[row];
-    case 0xD:
-        return kColumnD[row];
-    case 0xF:
-        return kColumnF[row];
+    case 0xC: return kColumnC[row];
+    case 0xD: return kColumnD[row];
+    case 0xF: return kColumnF[row];
     case 0xA:
     case 0xB:
-    case 0xE:
-        return 14;
-    default:
-        break;
+    case 0xE: return 14;
+    default: break;
     }
     // The first voices' pitch and source registers are fetched earlier than the pattern.
     if (row == 0) {
@@ -44,8 +37,7 @@ int register_offset(uint8_t addr)
         default: break;
         }
     }
-    if (row == 1 && column == 4)
-        return -12;
+    if (row == 1 && column == 4) return -12;
     return 3 * row + kVoiceBase[column];
 }
 

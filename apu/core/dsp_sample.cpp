@@ -26,35 +26,28 @@ constexpr int kEnvx = 8, kOutx = 9;
 
 constexpr int kFlgReset = 0x80, kFlgMute = 0x40, kFlgEchoOff = 0x20;
 
-inline int clamp16(int x)
-{
-    if (x > 32767)
-        return 32767;
-    if (x < -32768)
-        return -32768;
+inline int clamp16(int x) {
+    if (x > 32767) return 32767;
+    if (x < -32768) return -32768;
     return x;
 }
 
 // Products of the mix can pass 32 bits on extreme songs; the chip model wraps there.
-inline int32_t wrap_mul(int32_t a, int32_t b)
-{
+inline int32_t wrap_mul(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
 
-inline int32_t wrap_add(int32_t a, int32_t b)
-{
+inline int32_t wrap_add(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
-inline uint16_t read_le16(const uint8_t* ram, unsigned addr)
-{
+inline uint16_t read_le16(const uint8_t* ram, unsigned addr) {
     return static_cast<uint16_t>(ram[addr & 0xFFFF] | ram[(addr + 1) & 0xFFFF] << 8);
 }
 
 // Echo feedback with crosstalk c (-32768..32768): each side feeds back (1 + c) / 2 of
 // itself and (1 - c) / 2 of the other side.
-inline void cross_feedback(int32_t& left, int32_t& right, int32_t c)
-{
+inline void cross_feedback(int32_t& left, int32_t& right, int32_t c) {
     const int64_t self = 32768 + c, other = 32768 - c;
     const int64_t l = left, r = right;
     left = static_cast<int32_t>((l * self + r * other) / 65536);
@@ -63,8 +56,7 @@ inline void cross_feedback(int32_t& left, int32_t& right, int32_t c)
 
 }  // namespace
 
-void Dsp::run_sample()
-{
+void Dsp::run_sample() {
     key_sample_ = !key_sample_;
     if (key_sample_) {
         key_on_pending_ &= ~key_on_;
@@ -91,16 +83,15 @@ void Dsp::run_sample()
         run_echo<false>(mix);
 }
 
-void Dsp::set_options(const SynthesisOptions& options)
-{
+void Dsp::set_options(const SynthesisOptions& options) {
     options_ = options;
     plain_echo_ = !options.no_fir && !options.no_echo && options.feedback_crosstalk == 32768;
     plain_voices_ = options.interpolation == Interpolation::Gaussian && !options.old_adpcm &&
-                    !options.no_pitch_read && !options.no_pitch_mod && options.pitch_scale == 0x10000;
+                    !options.no_pitch_read && !options.no_pitch_mod &&
+                    options.pitch_scale == 0x10000;
 }
 
-void Dsp::run_voices(int32_t mix[4])
-{
+void Dsp::run_voices(int32_t mix[4]) {
     if (plain_voices_)
         run_voices_as<true>(mix);
     else
@@ -114,9 +105,9 @@ struct Dsp::VoiceShared {
     int pmon;
     int non;
     int eon;
-    int exact;       // voices taking the chip's staged interpolation
-    int live;        // voices that are not silent, or are being keyed on
-    int keys;        // voices keyed on or off on this sample
+    int exact;  // voices taking the chip's staged interpolation
+    int live;   // voices that are not silent, or are being keyed on
+    int keys;   // voices keyed on or off on this sample
     // A voice releases at once when (header & end_mask) == end_value: on an end block
     // without loop, or on every block during a soft reset.
     int end_mask;
@@ -124,8 +115,7 @@ struct Dsp::VoiceShared {
 };
 
 template <bool Plain>
-void Dsp::run_voices_as(int32_t mix[4])
-{
+void Dsp::run_voices_as(int32_t mix[4]) {
     VoiceShared s;
     s.ram = ram_;
     s.dir = regs_[kDir] * 0x100u;
@@ -147,14 +137,12 @@ void Dsp::run_voices_as(int32_t mix[4])
 #pragma GCC unroll 8
     for (int i = 0; i < kVoices; ++i)
         previous_output = run_voice<Plain>(i, s, sums, previous_output);
-    for (int k = 0; k < 4; ++k)
-        mix[k] = sums[k];
+    for (int k = 0; k < 4; ++k) mix[k] = sums[k];
 }
 
 template <bool Plain>
 [[gnu::always_inline]] inline int Dsp::run_voice(int i, const VoiceShared& s, int32_t mix[4],
-                                                 int previous_output)
-{
+                                                 int previous_output) {
     DspVoice& v = voices_[i];
     uint8_t* vr = &regs_[i * 0x10];
     const int bit = 1 << i;
@@ -170,8 +158,7 @@ template <bool Plain>
     int pitch = voice_pitch<Plain>(i, (s.pmon & bit) ? previous_output : 0);
     if (v.kon_delay > 0) {
         start_up_step(v, vr, s.dir);
-        if (v.kon_delay == 4)
-            header = 0;
+        if (v.kon_delay == 4) header = 0;
         pitch = 0;
     }
 
@@ -197,8 +184,7 @@ template <bool Plain>
         v.mode = EnvelopeMode::Release;
         env = 0;
     }
-    if (s.keys & bit)
-        apply_keys(i);
+    if (s.keys & bit) apply_keys(i);
 
     if (v.kon_delay == 0) {
         if (v.mode == EnvelopeMode::Release) {
@@ -228,8 +214,7 @@ template <bool Plain>
 
 template <bool Plain>
 [[gnu::always_inline]] inline int Dsp::interpolate(const DspVoice& v, int bit, const VoiceShared& s,
-                                                   int env) const
-{
+                                                   int env) const {
     const int frac = (v.position >> 4) & 0xFF;
     const int16_t* in = &v.decoded[v.write_pos + (v.position >> 12)];
     const dsp_tables::GaussTaps& taps = dsp_tables::kGaussTaps[frac];
@@ -237,8 +222,7 @@ template <bool Plain>
         const int32_t wide[4] = {in[0], in[1], in[2], in[3]};
         return (interpolate_voice(options_.interpolation, wide, frac) * env) >> 11;
     }
-    if (!(s.exact & bit))
-        return ((dsp_gauss_sum(in, taps) >> 11) * env) >> 11;
+    if (!(s.exact & bit)) return ((dsp_gauss_sum(in, taps) >> 11) * env) >> 11;
 
     int output;
     if (s.non & bit) {
@@ -257,8 +241,7 @@ template <bool Plain>
 
 // Key-on start-up: fetch the start address, then decode three groups of four samples with
 // the envelope held at zero and no pitch movement.
-void Dsp::start_up_step(DspVoice& v, const uint8_t* vr, unsigned dir)
-{
+void Dsp::start_up_step(DspVoice& v, const uint8_t* vr, unsigned dir) {
     const int delay = --v.kon_delay;
     if (delay == 4) {
         v.brr_addr = read_le16(ram_, dir + vr[kSrcn] * 4u);
@@ -270,12 +253,10 @@ void Dsp::start_up_step(DspVoice& v, const uint8_t* vr, unsigned dir)
     v.position = (delay & 3) ? 0x4000 : 0;
 }
 
-void Dsp::apply_keys(int i)
-{
+void Dsp::apply_keys(int i) {
     DspVoice& v = voices_[i];
     const int bit = 1 << i;
-    if (key_off_ & bit)
-        v.mode = EnvelopeMode::Release;
+    if (key_off_ & bit) v.mode = EnvelopeMode::Release;
     if (key_on_ & bit) {
         const uint8_t* vr = &regs_[i * 0x10];
         v.kon_delay = 5;
@@ -287,21 +268,17 @@ void Dsp::apply_keys(int i)
 }
 
 // The voice decoded the last group of an end block: on to the loop block.
-void Dsp::left_end_block(int i, unsigned dir)
-{
+void Dsp::left_end_block(int i, unsigned dir) {
     DspVoice& v = voices_[i];
     v.brr_addr = read_le16(ram_, dir + regs_[i * 0x10 + kSrcn] * 4u + 2);
-    if (v.kon_delay == 0)
-        regs_[kEndx] |= static_cast<uint8_t>(1 << i);
+    if (v.kon_delay == 0) regs_[kEndx] |= static_cast<uint8_t>(1 << i);
 }
 
 template <bool Plain>
-int Dsp::voice_pitch(int voice, int modulator) const
-{
+int Dsp::voice_pitch(int voice, int modulator) const {
     const uint8_t* vr = &regs_[voice * 0x10];
     int pitch = (vr[kPitchL] | vr[kPitchH] << 8) & 0x3FFF;
-    if (!Plain && options_.no_pitch_read)
-        pitch = latched_pitch_[voice];
+    if (!Plain && options_.no_pitch_read) pitch = latched_pitch_[voice];
     if (modulator != 0)  // mostly 0: no PMON
         pitch += ((modulator >> 5) * pitch) >> 10;
     if (!Plain && options_.pitch_scale != 0x10000) {
@@ -311,21 +288,16 @@ int Dsp::voice_pitch(int voice, int modulator) const
     return pitch;
 }
 
-void Dsp::run_keys_only()
-{
-    if (!key_sample_)
-        return;
+void Dsp::run_keys_only() {
+    if (!key_sample_) return;
     fast_keyed_on_ = (fast_keyed_on_ & ~key_off_) | key_on_;
     for (int i = 0; i < kVoices; ++i)
-        if (key_off_ & (1 << i))
-            voices_[i].mode = EnvelopeMode::Release;
+        if (key_off_ & (1 << i)) voices_[i].mode = EnvelopeMode::Release;
     regs_[kEndx] &= static_cast<uint8_t>(~key_on_);
 }
 
-void Dsp::set_fast(bool fast)
-{
-    if (fast == fast_)
-        return;
+void Dsp::set_fast(bool fast) {
+    if (fast == fast_) return;
     fast_ = fast;
     if (fast) {
         fast_keyed_on_ = 0;
@@ -347,20 +319,18 @@ void Dsp::set_fast(bool fast)
 }
 
 template <bool Plain>
-void Dsp::run_echo(const int32_t mix[4])
-{
+void Dsp::run_echo(const int32_t mix[4]) {
     uint8_t* ram = ram_;
     const unsigned addr = (regs_[kEsa] * 0x100u + echo_offset_) & 0xFFFF;
-    if (echo_offset_ == 0)
-        echo_length_ = (regs_[kEdl] & 0x0F) * 0x800;
+    if (echo_offset_ == 0) echo_length_ = (regs_[kEdl] & 0x0F) * 0x800;
     echo_offset_ += 4;
-    if (echo_offset_ >= echo_length_)
-        echo_offset_ = 0;
+    if (echo_offset_ >= echo_length_) echo_offset_ = 0;
 
     // Both channels' 16-bit inputs, read as one little-endian word.
     uint8_t* frame = ram + addr;  // four bytes in, as addr is a multiple of 4
     const uint32_t in = static_cast<uint32_t>(frame[0]) | static_cast<uint32_t>(frame[1]) << 8 |
-                        static_cast<uint32_t>(frame[2]) << 16 | static_cast<uint32_t>(frame[3]) << 24;
+                        static_cast<uint32_t>(frame[2]) << 16 |
+                        static_cast<uint32_t>(frame[3]) << 24;
     const int in_left = static_cast<int16_t>(in);
     const int in_right = static_cast<int16_t>(in >> 16);
 
@@ -388,8 +358,7 @@ void Dsp::run_echo(const int32_t mix[4])
         }
         if (options_.feedback_crosstalk != 32768)
             cross_feedback(feedback_left, feedback_right, options_.feedback_crosstalk);
-        if (options_.no_echo)
-            fir_left = fir_right = 0;
+        if (options_.no_echo) fir_left = fir_right = 0;
     }
 
     if (!(flg & kFlgEchoOff) && (Plain || !options_.no_echo)) {
@@ -404,12 +373,13 @@ void Dsp::run_echo(const int32_t mix[4])
     }
 
     int out_left = wrap_add(wrap_mul(mix[0], static_cast<int8_t>(regs_[kMvolL])),
-                            wrap_mul(fir_left, evol_left)) >> 14;
+                            wrap_mul(fir_left, evol_left)) >>
+                   14;
     int out_right = wrap_add(wrap_mul(mix[1], static_cast<int8_t>(regs_[kMvolR])),
-                             wrap_mul(fir_right, evol_right)) >> 14;
+                             wrap_mul(fir_right, evol_right)) >>
+                    14;
     out_left = clamp16(out_left);
     out_right = clamp16(out_right);
-    if (flg & kFlgMute)
-        out_left = out_right = 0;
+    if (flg & kFlgMute) out_left = out_right = 0;
     emit(out_left, out_right);
 }

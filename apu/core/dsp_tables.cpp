@@ -2,6 +2,7 @@
 
 namespace dsp_tables {
 
+// clang-format off
 constexpr int16_t kGauss[512] = {
        0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
        1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    2,    2,    2,    2,    2,
@@ -36,11 +37,11 @@ constexpr int16_t kGauss[512] = {
     1282, 1283, 1284, 1286, 1287, 1288, 1290, 1291, 1292, 1293, 1294, 1295, 1296, 1297, 1297, 1298,
     1299, 1300, 1300, 1301, 1302, 1302, 1303, 1303, 1303, 1304, 1304, 1304, 1304, 1304, 1305, 1305,
 };
+// clang-format on
 
 namespace {
 
-constexpr std::array<GaussTaps, 256> regroup_by_fraction()
-{
+constexpr std::array<GaussTaps, 256> regroup_by_fraction() {
     std::array<GaussTaps, 256> taps{};
     for (int f = 0; f < 256; ++f)
         taps[f] = {{kGauss[255 - f], kGauss[511 - f], kGauss[256 + f], kGauss[f]}};
@@ -51,9 +52,11 @@ constexpr std::array<GaussTaps, 256> regroup_by_fraction()
 
 constexpr std::array<GaussTaps, 256> kGaussTaps = regroup_by_fraction();
 
+// clang-format off
 const uint16_t kRatePeriod[32] = {
     0,    2048, 1536, 1280, 1024, 768, 640, 512, 384, 320, 256, 192, 160, 128, 96, 80,
     64,   48,   40,   32,   24,   20,  16,  12,  10,  8,   6,   5,   4,   3,   2,  1,
 };
+// clang-format on
 
 }  // namespace dsp_tables

@@ -16,7 +16,7 @@ struct DspVoice {
     int brr_offset;     // next byte pair of the block to decode (1, 3, 5, 7)
     int kon_delay;      // samples left of the key-on start-up
     EnvelopeMode mode;
-    int envelope;       // 0..0x7FF
+    int envelope;         // 0..0x7FF
     int hidden_envelope;  // envelope before clamping and before the rate allowed the step
     int volume_left;
     int volume_right;

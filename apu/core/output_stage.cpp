@@ -5,17 +5,20 @@
 #include <cstring>
 
 namespace {
-constexpr size_t kChunk = 512;            // frames rendered per step
+constexpr size_t kChunk = 512;  // frames rendered per step
 constexpr double kDspRate = 32000.0;
 constexpr uint64_t kTicksPerSecond = 64000;
 }  // namespace
 
-OutputStage::OutputStage() { configure(OutputSettings{}); }
+OutputStage::OutputStage() {
+    configure(OutputSettings{});
+}
 
 void OutputStage::configure(const OutputSettings& settings) {
     // Gain and option changes while playing must not disturb the converter's history.
     const bool timing_changed = !configured_ || settings.quality != settings_.quality ||
-                                settings.rate != settings_.rate || settings.speed != settings_.speed;
+                                settings.rate != settings_.rate ||
+                                settings.speed != settings_.speed;
     settings_ = settings;
     configured_ = true;
     if (!timing_changed) return;
@@ -133,7 +136,8 @@ void OutputStage::render(FrameSource& source, void* out, size_t frames) {
 
 void OutputStage::skip(FrameSource& source, uint64_t ticks) {
     const uint64_t target = elapsed_ + ticks;
-    const double frames_per_tick = double(settings_.rate) * 65536.0 / (double(kTicksPerSecond) * settings_.speed);
+    const double frames_per_tick =
+        double(settings_.rate) * 65536.0 / (double(kTicksPerSecond) * settings_.speed);
     while (elapsed_ < target) {
         const double estimate = std::floor(double(target - elapsed_) * frames_per_tick);
         const size_t n = size_t(std::max(1.0, std::min(estimate, double(kChunk))));

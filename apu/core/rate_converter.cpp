@@ -73,7 +73,8 @@ void RateConverter::configure(ConverterQuality quality, double in_rate, double o
         for (int k = 0; k < taps_; ++k) {
             const double dist = k - (half - 1) - frac;
             const double u = dist / half;
-            const double window = u * u < 1.0 ? bessel_i0(d.beta * std::sqrt(1.0 - u * u)) / i0_beta : 0.0;
+            const double window =
+                u * u < 1.0 ? bessel_i0(d.beta * std::sqrt(1.0 - u * u)) / i0_beta : 0.0;
             const double x = 2.0 * kPi * cutoff * dist;
             const double sinc = x == 0.0 ? 1.0 : portable_sin(x) / x;
             row[k] = 2.0 * cutoff * sinc * window;

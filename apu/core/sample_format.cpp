@@ -19,18 +19,10 @@ void put_le(uint8_t* p, int64_t value, size_t bytes) {
 
 void encode_sample(double s, SampleFormat format, uint8_t* p) {
     switch (format) {
-    case SampleFormat::U8:
-        p[0] = uint8_t(round_clip(s / 256.0, -128, 127) + 128);
-        break;
-    case SampleFormat::S16:
-        put_le(p, round_clip(s, -32768, 32767), 2);
-        break;
-    case SampleFormat::S24:
-        put_le(p, round_clip(s * 256.0, -8388608, 8388607), 3);
-        break;
-    case SampleFormat::S32:
-        put_le(p, round_clip(s * 65536.0, INT32_MIN, INT32_MAX), 4);
-        break;
+    case SampleFormat::U8: p[0] = uint8_t(round_clip(s / 256.0, -128, 127) + 128); break;
+    case SampleFormat::S16: put_le(p, round_clip(s, -32768, 32767), 2); break;
+    case SampleFormat::S24: put_le(p, round_clip(s * 256.0, -8388608, 8388607), 3); break;
+    case SampleFormat::S32: put_le(p, round_clip(s * 65536.0, INT32_MIN, INT32_MAX), 4); break;
     case SampleFormat::Float: {
         double f = s / 32768.0;
         if (!(f > -1.0)) f = -1.0;
@@ -66,7 +58,8 @@ size_t bytes_per_sample(SampleFormat format) {
     return 2;
 }
 
-void encode_frames(const float* stereo, size_t frames, int channels, SampleFormat format, void* out) {
+void encode_frames(const float* stereo, size_t frames, int channels, SampleFormat format,
+                   void* out) {
     uint8_t* p = static_cast<uint8_t*>(out);
     const size_t width = bytes_per_sample(format);
     for (size_t i = 0; i < frames; ++i) {

@@ -22,4 +22,5 @@ size_t bytes_per_sample(SampleFormat format);
 
 // Writes `frames` frames to `out` with one or two channels; one channel is the average of
 // left and right.
-void encode_frames(const float* stereo, size_t frames, int channels, SampleFormat format, void* out);
+void encode_frames(const float* stereo, size_t frames, int channels, SampleFormat format,
+                   void* out);

@@ -11,15 +11,21 @@ namespace {
 constexpr uint8_t kTimerStepShifts[3] = {7, 7, 4};
 
 enum Reg : unsigned {
-    kTest = 0x0, kControl = 0x1, kDspAddr = 0x2, kDspData = 0x3,
-    kPort0 = 0x4, kAux0 = 0x8, kAux1 = 0x9, kTarget0 = 0xA, kCounter0 = 0xD,
+    kTest = 0x0,
+    kControl = 0x1,
+    kDspAddr = 0x2,
+    kDspData = 0x3,
+    kPort0 = 0x4,
+    kAux0 = 0x8,
+    kAux1 = 0x9,
+    kTarget0 = 0xA,
+    kCounter0 = 0xD,
 };
 }  // namespace
 
 SmpBus::SmpBus() {
     std::memset(ram_, 0, sizeof ram_);
-    for (int i = 0; i < 3; i++)
-        timers_[i].step_shift = kTimerStepShifts[i];
+    for (int i = 0; i < 3; i++) timers_[i].step_shift = kTimerStepShifts[i];
 }
 
 void SmpBus::set_flat(bool flat, BusTrace* trace) {
@@ -37,8 +43,7 @@ void SmpBus::update_ranges() {
 }
 
 void SmpBus::map_rom(bool mapped) {
-    if (quirks_ && mapped != rom_mapped_)
-        swap_under_rom(mapped);
+    if (quirks_ && mapped != rom_mapped_) swap_under_rom(mapped);
     rom_mapped_ = mapped;
     update_ranges();
 }
@@ -54,10 +59,8 @@ void SmpBus::swap_under_rom(bool mapped) {
 }
 
 void SmpBus::set_reference_quirks(bool on) {
-    if (on == quirks_)
-        return;
-    if (rom_mapped_)
-        swap_under_rom(on);
+    if (on == quirks_) return;
+    if (rom_mapped_) swap_under_rom(on);
     quirks_ = on;
     update_ranges();
 }
@@ -94,7 +97,7 @@ void SmpBus::restore_io_from_ram() {
         t.counter = io[kCounter0 + i] & 0x0F;
         t.enabled = (io[kControl] >> i) & 1;
     }
-    rom_mapped_ = false;  // RAM was just loaded: nothing is saved under the ROM yet
+    rom_mapped_ = false;                 // RAM was just loaded: nothing is saved under the ROM yet
     quirk_image_ = kReferenceBootImage;  // a song as the reference plays it
     map_rom(io[kControl] & 0x80);
 }
@@ -107,15 +110,17 @@ void SmpBus::record(uint16_t addr, uint8_t value, BusEvent::Kind kind) {
 
 SPC_HOT uint8_t SmpBus::read_io(unsigned reg) {
     switch (reg) {
-    case kDspAddr:
-        return dsp_addr_;
-    case kDspData:
-        return dsp_value_at(dsp_addr_ & 0x7F, cycle_);
-    case kPort0: case kPort0 + 1: case kPort0 + 2: case kPort0 + 3:
-        return in_ports_[reg - kPort0];
-    case kAux0: case kAux1:
-        return ram_[0xF0 + reg];
-    case kCounter0: case kCounter0 + 1: case kCounter0 + 2: {
+    case kDspAddr: return dsp_addr_;
+    case kDspData: return dsp_value_at(dsp_addr_ & 0x7F, cycle_);
+    case kPort0:
+    case kPort0 + 1:
+    case kPort0 + 2:
+    case kPort0 + 3: return in_ports_[reg - kPort0];
+    case kAux0:
+    case kAux1: return ram_[0xF0 + reg];
+    case kCounter0:
+    case kCounter0 + 1:
+    case kCounter0 + 2: {
         // Reading a counter hands out its value and restarts it from 0.
         SmpTimer& t = timers_[reg - kCounter0];
         t.catch_up(cycle_);
@@ -139,21 +144,19 @@ bool SmpBus::dsp_ready_for(uint8_t reg, uint64_t cycle) const {
 
 SPC_HOT void SmpBus::write_io(unsigned reg, uint8_t value) {
     switch (reg) {
-    case kControl:
-        write_control(value);
-        break;
-    case kDspAddr:
-        dsp_addr_ = value;
-        break;
+    case kControl: write_control(value); break;
+    case kDspAddr: dsp_addr_ = value; break;
     case kDspData:
         // Above $7F the write changes nothing, but it still brings the DSP up to its time.
-        if (dsp_)
-            dsp_->write(dsp_addr_, value, cycle_);
+        if (dsp_) dsp_->write(dsp_addr_, value, cycle_);
         break;
-    case kPort0: case kPort0 + 1: case kPort0 + 2: case kPort0 + 3:
-        out_ports_[reg - kPort0] = value;
-        break;
-    case kTarget0: case kTarget0 + 1: case kTarget0 + 2: {
+    case kPort0:
+    case kPort0 + 1:
+    case kPort0 + 2:
+    case kPort0 + 3: out_ports_[reg - kPort0] = value; break;
+    case kTarget0:
+    case kTarget0 + 1:
+    case kTarget0 + 2: {
         SmpTimer& t = timers_[reg - kTarget0];
         uint16_t target = value ? value : 256;
         if (t.target != target) {
@@ -170,15 +173,12 @@ SPC_HOT void SmpBus::write_io(unsigned reg, uint8_t value) {
 }
 
 void SmpBus::write_control(uint8_t value) {
-    if (value & 0x10)
-        in_ports_[0] = in_ports_[1] = 0;
-    if (value & 0x20)
-        in_ports_[2] = in_ports_[3] = 0;
+    if (value & 0x10) in_ports_[0] = in_ports_[1] = 0;
+    if (value & 0x20) in_ports_[2] = in_ports_[3] = 0;
     for (int i = 0; i < 3; i++) {
         SmpTimer& t = timers_[i];
         bool enable = (value >> i) & 1;
-        if (t.enabled == enable)
-            continue;
+        if (t.enabled == enable) continue;
         t.catch_up(cycle_);
         t.enabled = enable;
         // Starting a timer restarts its divider and counter.
@@ -193,12 +193,10 @@ void SmpBus::write_control(uint8_t value) {
 uint8_t SmpBus::read_slow(uint16_t addr) {
     if (flat_) {
         uint8_t value = ram_[addr];
-        if (trace_)
-            record(addr, value, BusEvent::Read);
+        if (trace_) record(addr, value, BusEvent::Read);
         return value;
     }
-    if (in_io_page(addr))
-        return read_io(addr & 0x0F);
+    if (in_io_page(addr)) return read_io(addr & 0x0F);
     return kBootRom[addr - kBootRomBase];
 }
 
@@ -209,8 +207,7 @@ void SmpBus::write_slow(uint16_t addr, uint8_t value) {
     }
     ram_[addr] = value;
     if (flat_) {
-        if (trace_)
-            record(addr, value, BusEvent::Write);
+        if (trace_) record(addr, value, BusEvent::Write);
         return;
     }
     write_io(addr & 0x0F, value);

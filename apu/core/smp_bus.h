@@ -62,8 +62,7 @@ public:
 
     SPC_HOT uint8_t read(uint16_t addr) {
         ++cycle_;
-        if (in_io_page(addr) || addr >= read_slow_from_)
-            return read_slow(addr);
+        if (in_io_page(addr) || addr >= read_slow_from_) return read_slow(addr);
         return ram_[addr];
     }
     SPC_HOT void write(uint16_t addr, uint8_t value) {
@@ -75,11 +74,12 @@ public:
     }
     SPC_HOT void idle() {
         ++cycle_;
-        if (trace_)
-            record(0, 0, BusEvent::Idle);
+        if (trace_) record(0, 0, BusEvent::Idle);
     }
     // What a fetch at `addr` would see, without side effects or time.
-    uint8_t peek(uint16_t addr) const { return addr >= rom_from_ ? kBootRom[addr - kBootRomBase] : ram_[addr]; }
+    uint8_t peek(uint16_t addr) const {
+        return addr >= rom_from_ ? kBootRom[addr - kBootRomBase] : ram_[addr];
+    }
 
     uint64_t cycle() const { return cycle_; }
     void set_cycle(uint64_t cycle) { cycle_ = cycle; }
@@ -100,8 +100,14 @@ public:
     uint32_t read_slow_from() const { return read_slow_from_; }
     uint32_t write_slow_from() const { return write_slow_from_; }
     bool tracing() const { return trace_ != nullptr; }
-    uint8_t read_slow(uint16_t addr, uint64_t cycle) { cycle_ = cycle; return read_slow(addr); }
-    void write_slow(uint16_t addr, uint8_t value, uint64_t cycle) { cycle_ = cycle; write_slow(addr, value); }
+    uint8_t read_slow(uint16_t addr, uint64_t cycle) {
+        cycle_ = cycle;
+        return read_slow(addr);
+    }
+    void write_slow(uint16_t addr, uint8_t value, uint64_t cycle) {
+        cycle_ = cycle;
+        write_slow(addr, value);
+    }
     void record_idle() { record(0, 0, BusEvent::Idle); }
     // The DSP address register ($F2), and what a read of DSP register `reg` (0..0x7F) at
     // `cycle` gives, as a read of $F3 would; whether that read would run the DSP on first.
@@ -131,7 +137,7 @@ private:
     bool rom_mapped_ = false;
     bool quirks_ = false;
     uint8_t under_rom_[0x10000 - kBootRomBase] = {};  // RAM under the ROM, with quirks on
-    const uint8_t* quirk_image_ = kBootRom;             // what stands in RAM for it then
+    const uint8_t* quirk_image_ = kBootRom;           // what stands in RAM for it then
     BusTrace* trace_ = nullptr;
     Dsp* dsp_ = nullptr;
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 struct SmpTimer {
-    uint64_t next_tick = 1;   // absolute cycle of the next prescaler tick
+    uint64_t next_tick = 1;  // absolute cycle of the next prescaler tick
     uint8_t step_shift = 7;
-    uint16_t target = 256;    // 1..256; a written 0 means 256
+    uint16_t target = 256;  // 1..256; a written 0 means 256
     uint8_t divider = 0;
     uint8_t counter = 0;
     bool enabled = false;
@@ -15,12 +15,10 @@ struct SmpTimer {
     // Counts every tick at or before `now`. Ticks pass while disabled too (the prescaler keeps
     // its phase); they only reach the divider while enabled.
     void catch_up(uint64_t now) {
-        if (now < next_tick)
-            return;
+        if (now < next_tick) return;
         uint64_t ticks = ((now - next_tick) >> step_shift) + 1;
         next_tick += ticks << step_shift;
-        if (enabled)
-            count(ticks);
+        if (enabled) count(ticks);
     }
 
     void set_target(uint8_t value) { target = value ? value : 256; }
@@ -29,10 +27,8 @@ struct SmpTimer {
     // itself when the counter is already non-zero, UINT64_MAX when stopped.
     uint64_t next_count(uint64_t now) {
         catch_up(now);
-        if (counter)
-            return now;
-        if (!enabled)
-            return UINT64_MAX;
+        if (counter) return now;
+        if (!enabled) return UINT64_MAX;
         return next_tick + (uint64_t(ticks_to_match() - 1) << step_shift);
     }
 

@@ -30,7 +30,9 @@ private:
     SpcMachine& machine_;
 };
 
-SnesApu::SnesApu() : machine_(std::make_unique<SpcMachine>()), source_(std::make_unique<MachineSource>(*machine_)) {
+SnesApu::SnesApu()
+    : machine_(std::make_unique<SpcMachine>()),
+      source_(std::make_unique<MachineSource>(*machine_)) {
     // Songs play exactly as on the reference player, which departs from the hardware in three
     // corners (MUL YA's zero flag, its own image of the mapped boot ROM, which the DSP sees
     // too, and no read before a store to the DSP data port). The
@@ -45,9 +47,15 @@ SnesApu::SnesApu() : machine_(std::make_unique<SpcMachine>()), source_(std::make
 
 SnesApu::~SnesApu() = default;
 
-uint8_t* SnesApu::ram() { return machine_->ram(); }
-uint8_t* SnesApu::extra_ram() { return machine_->extra_ram(); }
-uint8_t* SnesApu::output_ports() { return out_ports_; }
+uint8_t* SnesApu::ram() {
+    return machine_->ram();
+}
+uint8_t* SnesApu::extra_ram() {
+    return machine_->extra_ram();
+}
+uint8_t* SnesApu::output_ports() {
+    return out_ports_;
+}
 
 bool SnesApu::load_spc(const void* image) {
     if (!machine_->load_snapshot(static_cast<const uint8_t*>(image), kImageSize)) return false;
@@ -57,16 +65,23 @@ bool SnesApu::load_spc(const void* image) {
     return true;
 }
 
-bool SnesApu::set_options(int mix, int channels, int bits, int rate, int interpolation, uint32_t options) {
+bool SnesApu::set_options(int mix, int channels, int bits, int rate, int interpolation,
+                          uint32_t options) {
     bool ok = true;
     output_.quality = mix == 3 ? ConverterQuality::High : ConverterQuality::Fast;
-    if (channels == 1 || channels == 2) output_.channels = channels;
-    else ok = false;
+    if (channels == 1 || channels == 2)
+        output_.channels = channels;
+    else
+        ok = false;
     if (!sample_format_from_bits(bits, &output_.format)) ok = false;
-    if (rate >= 8000 && rate <= 96000) output_.rate = uint32_t(rate);
-    else ok = false;
-    if (interpolation >= 0 && interpolation <= 3) synthesis_.interpolation = Interpolation(interpolation);
-    else ok = false;
+    if (rate >= 8000 && rate <= 96000)
+        output_.rate = uint32_t(rate);
+    else
+        ok = false;
+    if (interpolation >= 0 && interpolation <= 3)
+        synthesis_.interpolation = Interpolation(interpolation);
+    else
+        ok = false;
     output_.analog = options & kOptionAnalog;
     output_.invert_phase = options & kOptionInvertPhase;
     output_.swap_stereo = options & kOptionSwapStereo;
@@ -106,7 +121,9 @@ void SnesApu::set_amp(uint32_t amp) {
     stage_.configure(output_);
 }
 
-void SnesApu::set_length(uint32_t song, uint32_t fade) { stage_.fade().set(song, fade); }
+void SnesApu::set_length(uint32_t song, uint32_t fade) {
+    stage_.fade().set(song, fade);
+}
 
 // The speed setting runs the whole module faster and resamples its output back, which would
 // raise every pitch with it; the voices are scaled by the inverse so that speed changes only
@@ -161,6 +178,7 @@ void SnesApu::publish() {
         state.envelope_level = uint16_t(voice.envelope);
         state.peak_left = dsp.voice_peaks(v)[0];
         state.peak_right = dsp.voice_peaks(v)[1];
-        describe_voice(dsp_view_, ram, v, synthesis_.pitch_scale, state, voices_ + v * VoiceRecordLayout::kSize);
+        describe_voice(dsp_view_, ram, v, synthesis_.pitch_scale, state,
+                       voices_ + v * VoiceRecordLayout::kSize);
     }
 }

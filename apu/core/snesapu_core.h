@@ -48,13 +48,14 @@ public:
     // mix 3 selects the better converter, any other value the cheaper one. Each argument
     // outside its range (channels 1-2; bits 8, 16, 24, 32, -32; rate 8000-96000;
     // interpolation 0-3) leaves that setting as it was; returns false if any was refused.
-    bool set_options(int mix, int channels, int bits, int rate, int interpolation, uint32_t options);
+    bool set_options(int mix, int channels, int bits, int rate, int interpolation,
+                     uint32_t options);
 
-    void set_speed(uint32_t speed);          // 16.16, clamped to 1/16..8
-    void set_pitch_base(uint32_t base);      // 32000 normal, clamped to 8000..128000
-    void set_separation(uint32_t separation);  // clamped to 0..0x10000
+    void set_speed(uint32_t speed);              // 16.16, clamped to 1/16..8
+    void set_pitch_base(uint32_t base);          // 32000 normal, clamped to 8000..128000
+    void set_separation(uint32_t separation);    // clamped to 0..0x10000
     void set_feedback_crosstalk(int32_t value);  // clamped to -32768..32768
-    void set_amp(uint32_t amp);              // 16.16
+    void set_amp(uint32_t amp);                  // 16.16
 
     // After `song` ticks the output fades to silence over `fade` ticks.
     void set_length(uint32_t song, uint32_t fade);

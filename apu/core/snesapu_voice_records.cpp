@@ -51,7 +51,8 @@ void describe_voice(const uint8_t* regs, const uint8_t* ram, int voice, uint32_t
 uint8_t muted_voices(const uint8_t* records) {
     uint8_t mask = 0;
     for (int v = 0; v < 8; ++v)
-        if (records[v * VoiceRecordLayout::kSize + VoiceRecordLayout::kFlags] & VoiceRecordLayout::kMuted)
+        if (records[v * VoiceRecordLayout::kSize + VoiceRecordLayout::kFlags] &
+            VoiceRecordLayout::kMuted)
             mask |= uint8_t(1 << v);
     return mask;
 }

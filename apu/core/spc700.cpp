@@ -2,6 +2,7 @@
 
 #include "spc700_idle_loop.h"
 
+// clang-format off
 const uint8_t Spc700::kMaxCycles[256] = {
      2,  8,  4,  7,  3,  4,  3,  6,  2,  6,  5,  4,  5,  4,  6,  8,
      4,  8,  4,  7,  4,  5,  5,  6,  5,  5,  6,  5,  2,  2,  4,  6,
@@ -20,6 +21,7 @@ const uint8_t Spc700::kMaxCycles[256] = {
      2,  8,  4,  7,  3,  4,  3,  6,  2,  4,  5,  3,  4,  3,  4,  3,
      4,  8,  4,  7,  4,  5,  5,  6,  3,  4,  5,  4,  2,  2,  6,  3,
 };
+// clang-format on
 
 namespace {
 
@@ -37,7 +39,6 @@ void Spc700::set_registers(const SpcRegisters& r) {
     set_psw(r.psw);
     sp_ = r.sp;
 }
-
 
 SPC_HOT uint16_t Spc700::read_word_dp(uint8_t d) {
     uint8_t lo = read_dp(dp(d));
@@ -67,7 +68,7 @@ SPC_HOT uint8_t Spc700::read_operand(uint8_t opcode) {
     case 0x14: return read_dp(addr_dp_indexed(x_));
     case 0x15: return read(addr_abs_indexed(x_));
     case 0x16: return read(addr_abs_indexed(y_));
-    default:   return read(addr_indirect_indexed());
+    default: return read(addr_indirect_indexed());
     }
 }
 
@@ -76,7 +77,10 @@ SPC_HOT void Spc700::store_a(uint8_t opcode) {
     switch (opcode) {
     case 0xC4: addr = dp(fetch()); break;
     case 0xC5: addr = fetch16(); break;
-    case 0xC6: dummy_fetch(); addr = dp(x_); break;
+    case 0xC6:
+        dummy_fetch();
+        addr = dp(x_);
+        break;
     case 0xC7: {
         uint8_t d = fetch();
         idle();
@@ -114,12 +118,12 @@ SPC_HOT void Spc700::compare(uint8_t a, uint8_t b) {
 SPC_HOT uint8_t Spc700::alu(unsigned kind, uint8_t a, uint8_t b) {
     uint8_t r;
     switch (kind) {
-    case kOr:  r = a | b; break;
+    case kOr: r = a | b; break;
     case kAnd: r = a & b; break;
     case kEor: r = a ^ b; break;
     case kCmp: compare(a, b); return a;
     case kAdc: return adc(a, b);
-    default:   return adc(a, uint8_t(~b));
+    default: return adc(a, uint8_t(~b));
     }
     set_nz(r);
     return r;
@@ -138,7 +142,7 @@ SPC_HOT void Spc700::alu_memory(uint8_t opcode) {
         src = fetch();
         addr = dp(fetch());
         break;
-    default:    // (X),(Y)
+    default:  // (X),(Y)
         dummy_fetch();
         src = read_dp(dp(y_));
         addr = dp(x_);
@@ -154,12 +158,24 @@ SPC_HOT void Spc700::alu_memory(uint8_t opcode) {
 SPC_HOT uint8_t Spc700::shift(unsigned kind, uint8_t v) {
     uint8_t r;
     switch (kind) {
-    case kAsl: c_ = unsigned(v) << 1; r = uint8_t(v << 1); break;
-    case kRol: r = uint8_t(v << 1 | carry()); c_ = unsigned(v) << 1; break;
-    case kLsr: c_ = unsigned(v) << 8; r = v >> 1; break;
-    case kRor: r = uint8_t(v >> 1 | carry() << 7); c_ = unsigned(v) << 8; break;
+    case kAsl:
+        c_ = unsigned(v) << 1;
+        r = uint8_t(v << 1);
+        break;
+    case kRol:
+        r = uint8_t(v << 1 | carry());
+        c_ = unsigned(v) << 1;
+        break;
+    case kLsr:
+        c_ = unsigned(v) << 8;
+        r = v >> 1;
+        break;
+    case kRor:
+        r = uint8_t(v >> 1 | carry() << 7);
+        c_ = unsigned(v) << 8;
+        break;
     case kDec: r = uint8_t(v - 1); break;
-    default:   r = uint8_t(v + 1); break;
+    default: r = uint8_t(v + 1); break;
     }
     set_nz(r);
     return r;
@@ -170,7 +186,7 @@ SPC_HOT void Spc700::shift_memory(uint8_t opcode) {
     switch (opcode & 0x1F) {
     case 0x0B: addr = dp(fetch()); break;
     case 0x0C: addr = fetch16(); break;
-    default:   addr = addr_dp_indexed(x_); break;
+    default: addr = addr_dp_indexed(x_); break;
     }
     write(addr, shift(opcode >> 5, read(addr)));
 }
@@ -178,8 +194,7 @@ SPC_HOT void Spc700::shift_memory(uint8_t opcode) {
 SPC_HOT void Spc700::word_arith(uint8_t opcode) {
     uint8_t d = fetch();
     uint8_t lo = read_dp(dp(d));
-    if (opcode != 0x5A)
-        idle();
+    if (opcode != 0x5A) idle();
     uint16_t m = uint16_t(lo | read_dp(dp(d + 1)) << 8);
     uint16_t ya = uint16_t(y_ << 8 | a_);
     if (opcode == 0x5A) {  // CMPW
@@ -206,17 +221,26 @@ SPC_HOT void Spc700::bit_op(uint8_t opcode) {
     bool b = (v >> bit) & 1;
     bool c = carry();
     switch (opcode) {
-    case 0x0A: idle(); set_c(c | b); break;   // OR1 C,m.b
-    case 0x2A: idle(); set_c(c | !b); break;  // OR1 C,/m.b
-    case 0x4A: set_c(c & b); break;           // AND1 C,m.b
-    case 0x6A: set_c(c & !b); break;          // AND1 C,/m.b
-    case 0x8A: idle(); set_c(c ^ b); break;   // EOR1 C,m.b
-    case 0xAA: set_c(b); break;               // MOV1 C,m.b
-    case 0xCA:                                      // MOV1 m.b,C
+    case 0x0A:
+        idle();
+        set_c(c | b);
+        break;  // OR1 C,m.b
+    case 0x2A:
+        idle();
+        set_c(c | !b);
+        break;                        // OR1 C,/m.b
+    case 0x4A: set_c(c & b); break;   // AND1 C,m.b
+    case 0x6A: set_c(c & !b); break;  // AND1 C,/m.b
+    case 0x8A:
+        idle();
+        set_c(c ^ b);
+        break;                   // EOR1 C,m.b
+    case 0xAA: set_c(b); break;  // MOV1 C,m.b
+    case 0xCA:                   // MOV1 m.b,C
         idle();
         write(addr, uint8_t((v & ~(1u << bit)) | unsigned(c) << bit));
         break;
-    default:                                        // NOT1 m.b
+    default:  // NOT1 m.b
         write(addr, uint8_t(v ^ (1u << bit)));
         break;
     }
@@ -224,13 +248,11 @@ SPC_HOT void Spc700::bit_op(uint8_t opcode) {
 
 SPC_HOT void Spc700::branch(bool taken) {
     int8_t offset = int8_t(fetch());
-    if (!taken)
-        return;
+    if (!taken) return;
     idle();
     idle();
     pc_ = uint16_t(pc_ + offset);
-    if (offset < 0)
-        note_loop_head();
+    if (offset < 0) note_loop_head();
 }
 
 SPC_HOT void Spc700::push_pc() {
@@ -242,23 +264,22 @@ SPC_HOT void Spc700::push_pc() {
 // the counter stays 0 a round changes nothing but the clock (and reloads 0), so the rounds whose
 // read falls before the timer's next count are passed over by moving the clock. Rounds are only
 // skipped while they would all end within the current run, so where the run stops is unchanged.
-SPC_HOT uint64_t Spc700::skip_poll_rounds(uint16_t loop_start, unsigned loop_bytes, uint16_t counter_addr,
-                                  unsigned round, unsigned read_offset) {
+SPC_HOT uint64_t Spc700::skip_poll_rounds(uint16_t loop_start, unsigned loop_bytes,
+                                          uint16_t counter_addr, unsigned round,
+                                          unsigned read_offset) {
     // (Not inside a watched round, which must run as any other round would.)
-    if (!run_end_ || !skip_polls_ || watching_ || bus_.flat() || counter_addr < 0xFD || counter_addr > 0xFF)
+    if (!run_end_ || !skip_polls_ || watching_ || bus_.flat() || counter_addr < 0xFD ||
+        counter_addr > 0xFF)
         return 0;
     // Code fetched from the I/O page reads registers, which need not repeat.
-    if (loop_start < 0x100 && loop_start + loop_bytes > 0xF0)
-        return 0;
+    if (loop_start < 0x100 && loop_start + loop_bytes > 0xF0) return 0;
     uint64_t now = clock_;
     uint64_t count_at = bus_.next_count(counter_addr - 0xFD, now);
-    if (count_at <= now + read_offset)
-        return 0;
+    if (count_at <= now + read_offset) return 0;
     // Rounds whose read comes before the count (at least one), as far as the run reaches.
     uint64_t rounds = (count_at - now - read_offset - 1) / round + 1;
     uint64_t fit = run_end_ > now ? (run_end_ - now) / round : 0;
-    if (rounds > fit)
-        rounds = fit;
+    if (rounds > fit) rounds = fit;
     clock_ = now + rounds * round;
     return rounds;
 }
@@ -281,8 +302,7 @@ SPC_HOT void Spc700::skip_move_poll() {
         bus_.peek(uint16_t(pc_ + length + 1)) != uint8_t(-int(length + 2)))
         return;
     // The load takes one cycle per byte plus its read; the taken branch four.
-    if (!skip_poll_rounds(pc_, length + 2, addr, length + 1 + 4, length + 1))
-        return;
+    if (!skip_poll_rounds(pc_, length + 2, addr, length + 1 + 4, length + 1)) return;
     // As the last skipped round leaves them: the register loaded with 0.
     // (Assigned by name: a reference to a register would keep them all out of machine
     // registers in the run loop.)
@@ -319,40 +339,61 @@ SPC_HOT void Spc700::decimal_adjust(bool subtract) {
             a_ = uint8_t(a_ + 0x60);
             set_c(true);
         }
-        if ((psw_ & H) || (a_ & 0x0F) > 9)
-            a_ = uint8_t(a_ + 6);
+        if ((psw_ & H) || (a_ & 0x0F) > 9) a_ = uint8_t(a_ + 6);
     } else {
         if (!carry() || a_ > 0x99) {
             a_ = uint8_t(a_ - 0x60);
             set_c(false);
         }
-        if (!(psw_ & H) || (a_ & 0x0F) > 9)
-            a_ = uint8_t(a_ - 6);
+        if (!(psw_ & H) || (a_ & 0x0F) > 9) a_ = uint8_t(a_ - 6);
     }
     set_nz(a_);
 }
 
 // Each opcode of a family gets its own case with its opcode as a constant, so the mode and
 // operation switches inside the (inlined) helpers fold away instead of dispatching again.
-#define EACH_ALU_READ_MODE(base, CASE) \
-    CASE(base + 0x04) CASE(base + 0x05) CASE(base + 0x06) CASE(base + 0x07) CASE(base + 0x08) \
-    CASE(base + 0x14) CASE(base + 0x15) CASE(base + 0x16) CASE(base + 0x17)
+#define EACH_ALU_READ_MODE(base, CASE)                                                        \
+    CASE(base + 0x04)                                                                         \
+    CASE(base + 0x05) CASE(base + 0x06) CASE(base + 0x07) CASE(base + 0x08) CASE(base + 0x14) \
+        CASE(base + 0x15) CASE(base + 0x16) CASE(base + 0x17)
 #define EACH_ALU_MEMORY_MODE(base, CASE) CASE(base + 0x09) CASE(base + 0x18) CASE(base + 0x19)
 #define EACH_ALU_ROW(EACH, CASE) \
-    EACH(0x00, CASE) EACH(0x20, CASE) EACH(0x40, CASE) EACH(0x60, CASE) EACH(0x80, CASE) EACH(0xA0, CASE)
-#define ALU_A_CASE(code) case code: a_ = alu((code) >> 5, a_, read_operand(code)); break;
-#define MOV_A_CASE(code) case code: a_ = read_operand(code); set_nz(a_); break;
-#define ALU_MEMORY_CASE(code) case code: alu_memory(code); break;
-#define STORE_A_CASE(code) case code: store_a(code); break;
-#define SHIFT_MEMORY_CASE(code) case code: shift_memory(code); break;
+    EACH(0x00, CASE)             \
+    EACH(0x20, CASE) EACH(0x40, CASE) EACH(0x60, CASE) EACH(0x80, CASE) EACH(0xA0, CASE)
+#define ALU_A_CASE(code)                               \
+    case code:                                         \
+        a_ = alu((code) >> 5, a_, read_operand(code)); \
+        break;
+#define MOV_A_CASE(code)         \
+    case code:                   \
+        a_ = read_operand(code); \
+        set_nz(a_);              \
+        break;
+#define ALU_MEMORY_CASE(code) \
+    case code:                \
+        alu_memory(code);     \
+        break;
+#define STORE_A_CASE(code) \
+    case code:             \
+        store_a(code);     \
+        break;
+#define SHIFT_MEMORY_CASE(code) \
+    case code:                  \
+        shift_memory(code);     \
+        break;
 #define ROW_CASES(low) \
-    case 0x00 + low: case 0x20 + low: case 0x40 + low: case 0x60 + low: \
-    case 0x80 + low: case 0xA0 + low: case 0xC0 + low: case 0xE0 + low
+    case 0x00 + low:   \
+    case 0x20 + low:   \
+    case 0x40 + low:   \
+    case 0x60 + low:   \
+    case 0x80 + low:   \
+    case 0xA0 + low:   \
+    case 0xC0 + low:   \
+    case 0xE0 + low
 #define ODD_ROW_CASES(low) ROW_CASES(0x10 + low)
 
 void Spc700::step() {
-    if (halted_)
-        return;
+    if (halted_) return;
     attach_clock();
     plain_code_ = false;
     execute();
@@ -363,37 +404,74 @@ void Spc700::step() {
 SPC_HOT void Spc700::execute() {
     uint8_t op = fetch();
     switch (op) {
-    EACH_ALU_ROW(EACH_ALU_READ_MODE, ALU_A_CASE)
-    EACH_ALU_ROW(EACH_ALU_MEMORY_MODE, ALU_MEMORY_CASE)
-    EACH_ALU_READ_MODE(0xE0, MOV_A_CASE)
-    STORE_A_CASE(0xC4) STORE_A_CASE(0xC5) STORE_A_CASE(0xC6) STORE_A_CASE(0xC7)
-    STORE_A_CASE(0xD4) STORE_A_CASE(0xD5) STORE_A_CASE(0xD6) STORE_A_CASE(0xD7)
+        EACH_ALU_ROW(EACH_ALU_READ_MODE, ALU_A_CASE)
+        EACH_ALU_ROW(EACH_ALU_MEMORY_MODE, ALU_MEMORY_CASE)
+        EACH_ALU_READ_MODE(0xE0, MOV_A_CASE)
+        STORE_A_CASE(0xC4)
+        STORE_A_CASE(0xC5) STORE_A_CASE(0xC6) STORE_A_CASE(0xC7) STORE_A_CASE(0xD4)
+            STORE_A_CASE(0xD5) STORE_A_CASE(0xD6) STORE_A_CASE(0xD7)
 
-    // Read-modify-write on memory and on A, X, Y.
-    SHIFT_MEMORY_CASE(0x0B) SHIFT_MEMORY_CASE(0x0C) SHIFT_MEMORY_CASE(0x1B)
-    SHIFT_MEMORY_CASE(0x2B) SHIFT_MEMORY_CASE(0x2C) SHIFT_MEMORY_CASE(0x3B)
-    SHIFT_MEMORY_CASE(0x4B) SHIFT_MEMORY_CASE(0x4C) SHIFT_MEMORY_CASE(0x5B)
-    SHIFT_MEMORY_CASE(0x6B) SHIFT_MEMORY_CASE(0x6C) SHIFT_MEMORY_CASE(0x7B)
-    SHIFT_MEMORY_CASE(0x8B) SHIFT_MEMORY_CASE(0x8C) SHIFT_MEMORY_CASE(0x9B)
-    SHIFT_MEMORY_CASE(0xAB) SHIFT_MEMORY_CASE(0xAC) SHIFT_MEMORY_CASE(0xBB)
-    case 0x1C: case 0x3C: case 0x5C: case 0x7C: case 0x9C: case 0xBC:
-        dummy_fetch();
+            // Read-modify-write on memory and on A, X, Y.
+            SHIFT_MEMORY_CASE(0x0B) SHIFT_MEMORY_CASE(0x0C) SHIFT_MEMORY_CASE(0x1B)
+                SHIFT_MEMORY_CASE(0x2B) SHIFT_MEMORY_CASE(0x2C) SHIFT_MEMORY_CASE(0x3B)
+                    SHIFT_MEMORY_CASE(0x4B) SHIFT_MEMORY_CASE(0x4C) SHIFT_MEMORY_CASE(0x5B)
+                        SHIFT_MEMORY_CASE(0x6B) SHIFT_MEMORY_CASE(0x6C) SHIFT_MEMORY_CASE(0x7B)
+                            SHIFT_MEMORY_CASE(0x8B) SHIFT_MEMORY_CASE(0x8C) SHIFT_MEMORY_CASE(0x9B)
+                                SHIFT_MEMORY_CASE(0xAB) SHIFT_MEMORY_CASE(0xAC)
+                                    SHIFT_MEMORY_CASE(0xBB) case 0x1C : case 0x3C : case 0x5C
+            : case 0x7C : case 0x9C : case 0xBC : dummy_fetch();
         a_ = shift(op >> 5, a_);
         break;
-    case 0x1D: dummy_fetch(); x_ = shift(kDec, x_); break;
-    case 0x3D: dummy_fetch(); x_ = shift(kInc, x_); break;
-    case 0xDC: dummy_fetch(); y_ = shift(kDec, y_); break;
-    case 0xFC: dummy_fetch(); y_ = shift(kInc, y_); break;
+    case 0x1D:
+        dummy_fetch();
+        x_ = shift(kDec, x_);
+        break;
+    case 0x3D:
+        dummy_fetch();
+        x_ = shift(kInc, x_);
+        break;
+    case 0xDC:
+        dummy_fetch();
+        y_ = shift(kDec, y_);
+        break;
+    case 0xFC:
+        dummy_fetch();
+        y_ = shift(kInc, y_);
+        break;
 
     // Loads and compares of X and Y.
-    case 0xCD: x_ = fetch(); set_nz(x_); break;
-    case 0xF8: x_ = read_dp(dp(fetch())); set_nz(x_); break;
-    case 0xF9: x_ = read_dp(addr_dp_indexed(y_)); set_nz(x_); break;
-    case 0xE9: x_ = read(fetch16()); set_nz(x_); break;
-    case 0x8D: y_ = fetch(); set_nz(y_); break;
-    case 0xEB: y_ = read_dp(dp(fetch())); set_nz(y_); break;
-    case 0xFB: y_ = read_dp(addr_dp_indexed(x_)); set_nz(y_); break;
-    case 0xEC: y_ = read(fetch16()); set_nz(y_); break;
+    case 0xCD:
+        x_ = fetch();
+        set_nz(x_);
+        break;
+    case 0xF8:
+        x_ = read_dp(dp(fetch()));
+        set_nz(x_);
+        break;
+    case 0xF9:
+        x_ = read_dp(addr_dp_indexed(y_));
+        set_nz(x_);
+        break;
+    case 0xE9:
+        x_ = read(fetch16());
+        set_nz(x_);
+        break;
+    case 0x8D:
+        y_ = fetch();
+        set_nz(y_);
+        break;
+    case 0xEB:
+        y_ = read_dp(dp(fetch()));
+        set_nz(y_);
+        break;
+    case 0xFB:
+        y_ = read_dp(addr_dp_indexed(x_));
+        set_nz(y_);
+        break;
+    case 0xEC:
+        y_ = read(fetch16());
+        set_nz(y_);
+        break;
     case 0xC8: compare(x_, fetch()); break;
     case 0x3E: compare(x_, read_dp(dp(fetch()))); break;
     case 0x1E: compare(x_, read(fetch16())); break;
@@ -402,12 +480,21 @@ SPC_HOT void Spc700::execute() {
     case 0x5E: compare(y_, read(fetch16())); break;
 
     // Stores of X and Y, each preceded by a read of the target.
-    case 0xD8: case 0xD9: case 0xC9: case 0xCB: case 0xDB: case 0xCC: {
+    case 0xD8:
+    case 0xD9:
+    case 0xC9:
+    case 0xCB:
+    case 0xDB:
+    case 0xCC: {
         uint16_t addr;
-        if (op == 0xD8 || op == 0xCB) addr = dp(fetch());
-        else if (op == 0xD9) addr = addr_dp_indexed(y_);
-        else if (op == 0xDB) addr = addr_dp_indexed(x_);
-        else addr = fetch16();
+        if (op == 0xD8 || op == 0xCB)
+            addr = dp(fetch());
+        else if (op == 0xD9)
+            addr = addr_dp_indexed(y_);
+        else if (op == 0xDB)
+            addr = addr_dp_indexed(x_);
+        else
+            addr = fetch16();
         read_before_write(addr);
         write(addr, (op == 0xD8 || op == 0xD9 || op == 0xC9) ? x_ : y_);
         break;
@@ -439,12 +526,35 @@ SPC_HOT void Spc700::execute() {
         break;
 
     // Register transfers.
-    case 0x7D: dummy_fetch(); a_ = x_; set_nz(a_); break;
-    case 0xDD: dummy_fetch(); a_ = y_; set_nz(a_); break;
-    case 0x5D: dummy_fetch(); x_ = a_; set_nz(x_); break;
-    case 0xFD: dummy_fetch(); y_ = a_; set_nz(y_); break;
-    case 0x9D: dummy_fetch(); x_ = sp_; set_nz(x_); break;
-    case 0xBD: dummy_fetch(); sp_ = x_; break;
+    case 0x7D:
+        dummy_fetch();
+        a_ = x_;
+        set_nz(a_);
+        break;
+    case 0xDD:
+        dummy_fetch();
+        a_ = y_;
+        set_nz(a_);
+        break;
+    case 0x5D:
+        dummy_fetch();
+        x_ = a_;
+        set_nz(x_);
+        break;
+    case 0xFD:
+        dummy_fetch();
+        y_ = a_;
+        set_nz(y_);
+        break;
+    case 0x9D:
+        dummy_fetch();
+        x_ = sp_;
+        set_nz(x_);
+        break;
+    case 0xBD:
+        dummy_fetch();
+        sp_ = x_;
+        break;
 
     // 16-bit operations on a direct-page word (the high byte wraps inside the page).
     case 0xBA: {  // MOVW YA,dp
@@ -462,7 +572,8 @@ SPC_HOT void Spc700::execute() {
         write_dp(dp(d + 1), y_);
         break;
     }
-    case 0x1A: case 0x3A: {  // DECW, INCW
+    case 0x1A:
+    case 0x3A: {  // DECW, INCW
         uint8_t d = fetch();
         int delta = op == 0x3A ? 1 : -1;
         uint8_t lo = read_dp(dp(d));
@@ -473,25 +584,22 @@ SPC_HOT void Spc700::execute() {
         set_nz16(w);
         break;
     }
-    case 0x5A: case 0x7A: case 0x9A:
-        word_arith(op);
-        break;
+    case 0x5A:
+    case 0x7A:
+    case 0x9A: word_arith(op); break;
     case 0xCF: {  // MUL YA
         dummy_fetch();
-        for (int i = 0; i < 7; i++)
-            idle();
+        for (int i = 0; i < 7; i++) idle();
         unsigned product = unsigned(y_) * a_;
         a_ = uint8_t(product);
         y_ = uint8_t(product >> 8);
         set_nz(y_);
-        if (quirks_)
-            nz_ = (y_ & N ? 0x800 : 0) | (product ? 1 : 0);
+        if (quirks_) nz_ = (y_ & N ? 0x800 : 0) | (product ? 1 : 0);
         break;
     }
     case 0x9E:  // DIV YA,X
         dummy_fetch();
-        for (int i = 0; i < 10; i++)
-            idle();
+        for (int i = 0; i < 10; i++) idle();
         divide();
         break;
     case 0x9F:  // XCN
@@ -502,36 +610,43 @@ SPC_HOT void Spc700::execute() {
         a_ = uint8_t(a_ >> 4 | a_ << 4);
         set_nz(a_);
         break;
-    case 0xDF: case 0xBE:  // DAA, DAS
+    case 0xDF:
+    case 0xBE:  // DAA, DAS
         dummy_fetch();
         idle();
         decimal_adjust(op == 0xBE);
         break;
 
-    // Bits.
-    ROW_CASES(0x02): ODD_ROW_CASES(0x02): {  // SET1 / CLR1 dp.bit
-        uint16_t addr = dp(fetch());
-        uint8_t mask = uint8_t(1u << (op >> 5));
-        uint8_t v = read_dp(addr);
-        write_dp(addr, (op & 0x10) ? uint8_t(v & ~mask) : uint8_t(v | mask));
-        break;
-    }
-    ROW_CASES(0x03): ODD_ROW_CASES(0x03): {  // BBS / BBC dp.bit,rel
-        uint16_t start = uint16_t(pc_ - 1);
-        uint16_t addr = dp(fetch());
-        uint8_t v = read_dp(addr);
-        idle();
-        bool set = (v >> (op >> 5)) & 1;
-        bool taken = (op & 0x10) ? !set : set;
-        branch(taken);
-        if (taken && op == 0x13 && pc_ == start)  // BBC counter.0 waiting on itself
-            skip_poll_rounds(start, 3, addr, 7, 3);
-        break;
-    }
-    case 0x0A: case 0x2A: case 0x4A: case 0x6A: case 0x8A: case 0xAA: case 0xCA: case 0xEA:
-        bit_op(op);
-        break;
-    case 0x0E: case 0x4E: {  // TSET1 / TCLR1 abs
+        // Bits.
+        ROW_CASES(0x02) : ODD_ROW_CASES(0x02) : {  // SET1 / CLR1 dp.bit
+            uint16_t addr = dp(fetch());
+            uint8_t mask = uint8_t(1u << (op >> 5));
+            uint8_t v = read_dp(addr);
+            write_dp(addr, (op & 0x10) ? uint8_t(v & ~mask) : uint8_t(v | mask));
+            break;
+        }
+        ROW_CASES(0x03) : ODD_ROW_CASES(0x03) : {  // BBS / BBC dp.bit,rel
+            uint16_t start = uint16_t(pc_ - 1);
+            uint16_t addr = dp(fetch());
+            uint8_t v = read_dp(addr);
+            idle();
+            bool set = (v >> (op >> 5)) & 1;
+            bool taken = (op & 0x10) ? !set : set;
+            branch(taken);
+            if (taken && op == 0x13 && pc_ == start)  // BBC counter.0 waiting on itself
+                skip_poll_rounds(start, 3, addr, 7, 3);
+            break;
+        }
+    case 0x0A:
+    case 0x2A:
+    case 0x4A:
+    case 0x6A:
+    case 0x8A:
+    case 0xAA:
+    case 0xCA:
+    case 0xEA: bit_op(op); break;
+    case 0x0E:
+    case 0x4E: {  // TSET1 / TCLR1 abs
         uint16_t addr = fetch16();
         uint8_t v = read(addr);
         read(addr);
@@ -541,14 +656,43 @@ SPC_HOT void Spc700::execute() {
     }
 
     // Flags.
-    case 0x60: dummy_fetch(); c_ = 0; break;
-    case 0x80: dummy_fetch(); c_ = 0x100; break;
-    case 0xED: dummy_fetch(); idle(); c_ ^= 0x100; break;
-    case 0xE0: dummy_fetch(); psw_ &= ~(V | H); break;
-    case 0x20: dummy_fetch(); psw_ &= ~P; dp_base_ = 0; break;
-    case 0x40: dummy_fetch(); psw_ |= P; dp_base_ = 0x100; break;
-    case 0xA0: dummy_fetch(); idle(); psw_ |= I; break;
-    case 0xC0: dummy_fetch(); idle(); psw_ &= ~I; break;
+    case 0x60:
+        dummy_fetch();
+        c_ = 0;
+        break;
+    case 0x80:
+        dummy_fetch();
+        c_ = 0x100;
+        break;
+    case 0xED:
+        dummy_fetch();
+        idle();
+        c_ ^= 0x100;
+        break;
+    case 0xE0:
+        dummy_fetch();
+        psw_ &= ~(V | H);
+        break;
+    case 0x20:
+        dummy_fetch();
+        psw_ &= ~P;
+        dp_base_ = 0;
+        break;
+    case 0x40:
+        dummy_fetch();
+        psw_ |= P;
+        dp_base_ = 0x100;
+        break;
+    case 0xA0:
+        dummy_fetch();
+        idle();
+        psw_ |= I;
+        break;
+    case 0xC0:
+        dummy_fetch();
+        idle();
+        psw_ &= ~I;
+        break;
 
     // Branches and jumps.
     case 0x2F: branch(true); break;
@@ -565,8 +709,7 @@ SPC_HOT void Spc700::execute() {
             branch(true);
             // A poll loop branches back over its 2- or 3-byte load and itself.
             const uint16_t back = uint16_t(after - pc_);
-            if (back == 4 || back == 5)
-                skip_move_poll();
+            if (back == 4 || back == 5) skip_move_poll();
         } else {
             branch(false);
         }
@@ -599,8 +742,7 @@ SPC_HOT void Spc700::execute() {
     case 0x5F: {  // JMP abs
         const unsigned from = pc_;
         pc_ = fetch16();
-        if (pc_ < from)
-            note_loop_head();
+        if (pc_ < from) note_loop_head();
         break;
     }
     case 0x1F: {  // JMP [abs+X]
@@ -627,16 +769,16 @@ SPC_HOT void Spc700::execute() {
         idle();
         break;
     }
-    ODD_ROW_CASES(0x01): ROW_CASES(0x01): {  // TCALL n: vectors from $FFDE downwards
-        uint16_t vector = uint16_t(0xFFDE - 2 * (op >> 4));
-        dummy_fetch();
-        idle();
-        push_pc();
-        idle();
-        uint8_t lo = read(vector);
-        pc_ = uint16_t(lo | read(uint16_t(vector + 1)) << 8);
-        break;
-    }
+        ODD_ROW_CASES(0x01) : ROW_CASES(0x01) : {  // TCALL n: vectors from $FFDE downwards
+            uint16_t vector = uint16_t(0xFFDE - 2 * (op >> 4));
+            dummy_fetch();
+            idle();
+            push_pc();
+            idle();
+            uint8_t lo = read(vector);
+            pc_ = uint16_t(lo | read(uint16_t(vector + 1)) << 8);
+            break;
+        }
     case 0x0F: {  // BRK
         dummy_fetch();
         push_pc();
@@ -664,19 +806,52 @@ SPC_HOT void Spc700::execute() {
     }
 
     // Stack.
-    case 0x2D: dummy_fetch(); push(a_); idle(); break;
-    case 0x4D: dummy_fetch(); push(x_); idle(); break;
-    case 0x6D: dummy_fetch(); push(y_); idle(); break;
-    case 0x0D: dummy_fetch(); push(psw()); idle(); break;
-    case 0xAE: dummy_fetch(); idle(); a_ = pop(); break;
-    case 0xCE: dummy_fetch(); idle(); x_ = pop(); break;
-    case 0xEE: dummy_fetch(); idle(); y_ = pop(); break;
-    case 0x8E: dummy_fetch(); idle(); set_psw(pop()); break;
+    case 0x2D:
+        dummy_fetch();
+        push(a_);
+        idle();
+        break;
+    case 0x4D:
+        dummy_fetch();
+        push(x_);
+        idle();
+        break;
+    case 0x6D:
+        dummy_fetch();
+        push(y_);
+        idle();
+        break;
+    case 0x0D:
+        dummy_fetch();
+        push(psw());
+        idle();
+        break;
+    case 0xAE:
+        dummy_fetch();
+        idle();
+        a_ = pop();
+        break;
+    case 0xCE:
+        dummy_fetch();
+        idle();
+        x_ = pop();
+        break;
+    case 0xEE:
+        dummy_fetch();
+        idle();
+        y_ = pop();
+        break;
+    case 0x8E:
+        dummy_fetch();
+        idle();
+        set_psw(pop());
+        break;
 
     case 0x00:  // NOP
         dummy_fetch();
         break;
-    case 0xEF: case 0xFF:  // SLEEP, STOP: nothing but a reset wakes the processor here
+    case 0xEF:
+    case 0xFF:  // SLEEP, STOP: nothing but a reset wakes the processor here
         dummy_fetch();
         idle();
         halted_ = true;
@@ -687,19 +862,16 @@ SPC_HOT void Spc700::execute() {
 
 void Spc700::run_until(uint64_t end) {
     if (bus_.tracing()) {  // tests only: one traced instruction at a time
-        while (!halted_ && bus_.cycle() + kMaxCycles[bus_.peek(pc_)] <= end)
-            step();
+        while (!halted_ && bus_.cycle() + kMaxCycles[bus_.peek(pc_)] <= end) step();
         return;
     }
     run_on_copy(end, false);
     // A halted processor still lets bus time pass, so the timers keep their pace.
-    if (halted_ && bus_.cycle() < end)
-        bus_.set_cycle(end);
+    if (halted_ && bus_.cycle() < end) bus_.set_cycle(end);
 }
 
 void Spc700::step_in_run_loop() {
-    if (!bus_.tracing())
-        run_on_copy(0, true);
+    if (!bus_.tracing()) run_on_copy(0, true);
 }
 
 void Spc700::run_on_copy(uint64_t end, bool single) {
@@ -733,8 +905,7 @@ SPC_HOT void Spc700::run_loop(uint64_t end, bool single) {
     run_end_ = end;
     blind_before_ = end >= kLongest ? end - kLongest + 1 : 0;
     // A single instruction is run with an end of 0, which stops the loop after it.
-    if (halted_ || (!single && !fits_before(end)))
-        return;
+    if (halted_ || (!single && !fits_before(end))) return;
     do {
         // Two copies of the dispatch: the common one fetches without checks.
         if (pc_ - 0x100 < plain_code_span_) {
@@ -744,8 +915,7 @@ SPC_HOT void Spc700::run_loop(uint64_t end, bool single) {
         } else {
             plain_code_ = false;
             execute();
-            if (watching_)
-                follow_watch();
+            if (watching_) follow_watch();
         }
     } while (clock_ < blind_before_ || fits_before(end));
 }

@@ -14,7 +14,16 @@ struct SpcRegisters {
 class Spc700 {
 public:
     // PSW bits.
-    enum : uint8_t { N = 0x80, V = 0x40, P = 0x20, B = 0x10, H = 0x08, I = 0x04, Z = 0x02, C = 0x01 };
+    enum : uint8_t {
+        N = 0x80,
+        V = 0x40,
+        P = 0x20,
+        B = 0x10,
+        H = 0x08,
+        I = 0x04,
+        Z = 0x02,
+        C = 0x01
+    };
 
     explicit Spc700(SmpBus& bus) : bus_(bus) {}
 
@@ -48,8 +57,7 @@ private:
     // which gets the exact cycle passed along.
     SPC_HOT uint8_t read(uint16_t addr) {
         ++clock_;
-        if (tracing_ || SmpBus::in_io_page(addr) || addr >= read_slow_from_)
-            return read_slow(addr);
+        if (tracing_ || SmpBus::in_io_page(addr) || addr >= read_slow_from_) return read_slow(addr);
         return ram_[addr];
     }
     SPC_HOT void write(uint16_t addr, uint8_t v) {
@@ -62,8 +70,7 @@ private:
     // The direct page can hold the I/O registers but never the ROM; the stack page neither.
     SPC_HOT uint8_t read_dp(uint16_t addr) {
         ++clock_;
-        if (tracing_ || SmpBus::in_io_page(addr))
-            return read_slow(addr);
+        if (tracing_ || SmpBus::in_io_page(addr)) return read_slow(addr);
         return ram_[addr];
     }
     // The read of a store's target that the bus makes before the write. The reference makes
@@ -91,8 +98,7 @@ private:
     }
     SPC_HOT uint8_t read_stack(uint16_t addr) {
         ++clock_;
-        if (tracing_)
-            return bus_.read_slow(addr, clock_);
+        if (tracing_) return bus_.read_slow(addr, clock_);
         return ram_[addr];
     }
     SPC_HOT void write_stack(uint16_t addr, uint8_t v) {
@@ -104,27 +110,23 @@ private:
     }
     // A watched round may rewrite memory only with the values already there.
     SPC_HOT void write_ram(uint16_t addr, uint8_t v) {
-        if (watching_ && ram_[addr] != v)
-            watch_spoiled_ = true;
+        if (watching_ && ram_[addr] != v) watch_spoiled_ = true;
         ram_[addr] = v;
     }
     SPC_HOT uint8_t read_slow(uint16_t addr) {
         const uint8_t v = bus_.read_slow(addr, clock_);
-        if (watching_)
-            note_watched_read(addr, v);
+        if (watching_) note_watched_read(addr, v);
         return v;
     }
     SPC_HOT void write_slow(uint16_t addr, uint8_t v) {
         // The DSP address may change in a watched round, as long as it ends where it began.
-        if (watching_ && addr != 0xF2)
-            watch_spoiled_ = true;
+        if (watching_ && addr != 0xF2) watch_spoiled_ = true;
         bus_.write_slow(addr, v, clock_);
         load_bus_limits();  // a control write can map or unmap the ROM
     }
     SPC_HOT void idle() {
         ++clock_;
-        if (tracing_)
-            bus_.record_idle();
+        if (tracing_) bus_.record_idle();
     }
     SPC_HOT void load_bus_limits() {
         read_slow_from_ = bus_.read_slow_from();
@@ -153,7 +155,10 @@ private:
         pc_ = (pc_ + 1) & 0xFFFF;
         return v;
     }
-    SPC_HOT uint16_t fetch16() { uint8_t lo = fetch(); return uint16_t(lo | fetch() << 8); }
+    SPC_HOT uint16_t fetch16() {
+        uint8_t lo = fetch();
+        return uint16_t(lo | fetch() << 8);
+    }
     SPC_HOT void dummy_fetch() {
         if (plain_code_)
             ++clock_;
@@ -181,28 +186,38 @@ private:
     SPC_HOT bool flag_z() const { return !uint8_t(nz_); }
     SPC_HOT unsigned carry() const { return c_ >> 8 & 1; }
     SPC_HOT void set_c(bool on) { c_ = on ? 0x100 : 0; }
-    SPC_HOT void set_flag(uint8_t flag, bool on) { psw_ = on ? (psw_ | flag) : (psw_ & ~flag); }  // V, H
+    SPC_HOT void set_flag(uint8_t flag, bool on) {
+        psw_ = on ? (psw_ | flag) : (psw_ & ~flag);
+    }  // V, H
     SPC_HOT void set_nz(uint8_t v) { nz_ = v; }
     SPC_HOT void set_nz16(uint16_t v) { nz_ = (v >> 4 & 0x800) | (v ? 1 : 0); }
 
     // Effective addresses; each performs the mode's own bus cycles.
-    SPC_HOT uint16_t addr_dp_indexed(uint8_t index) { uint8_t d = fetch(); idle(); return dp(d + index); }
-    SPC_HOT uint16_t addr_abs_indexed(uint8_t index) { uint16_t a = fetch16(); idle(); return uint16_t(a + index); }
-    uint16_t addr_indexed_indirect();   // [dp+X]
-    uint16_t addr_indirect_indexed();   // [dp]+Y, as read
-    uint16_t read_word_dp(uint8_t d);   // pointer in the direct page, wrapping inside it
+    SPC_HOT uint16_t addr_dp_indexed(uint8_t index) {
+        uint8_t d = fetch();
+        idle();
+        return dp(d + index);
+    }
+    SPC_HOT uint16_t addr_abs_indexed(uint8_t index) {
+        uint16_t a = fetch16();
+        idle();
+        return uint16_t(a + index);
+    }
+    uint16_t addr_indexed_indirect();  // [dp+X]
+    uint16_t addr_indirect_indexed();  // [dp]+Y, as read
+    uint16_t read_word_dp(uint8_t d);  // pointer in the direct page, wrapping inside it
 
-    uint8_t read_operand(uint8_t opcode);   // the eight source modes of the ALU rows
-    void store_a(uint8_t opcode);           // the eight destination modes of MOV ...,A
+    uint8_t read_operand(uint8_t opcode);  // the eight source modes of the ALU rows
+    void store_a(uint8_t opcode);          // the eight destination modes of MOV ...,A
 
     uint8_t alu(unsigned kind, uint8_t a, uint8_t b);  // OR AND EOR CMP ADC SBC
     uint8_t adc(uint8_t a, uint8_t b);
     void compare(uint8_t a, uint8_t b);
-    uint8_t shift(unsigned kind, uint8_t v);           // ASL ROL LSR ROR
-    void alu_memory(uint8_t opcode);                   // dp,dp / dp,#imm / (X),(Y)
+    uint8_t shift(unsigned kind, uint8_t v);  // ASL ROL LSR ROR
+    void alu_memory(uint8_t opcode);          // dp,dp / dp,#imm / (X),(Y)
     void shift_memory(uint8_t opcode);
-    void word_arith(uint8_t opcode);                   // ADDW SUBW CMPW
-    void bit_op(uint8_t opcode);                       // OR1 AND1 EOR1 MOV1 NOT1
+    void word_arith(uint8_t opcode);  // ADDW SUBW CMPW
+    void bit_op(uint8_t opcode);      // OR1 AND1 EOR1 MOV1 NOT1
     void branch(bool taken);
     void push_pc();
 
@@ -230,8 +245,8 @@ private:
     // counters and DSP registers. Kept outside the processor, so that the run loop's copy of
     // it stays free of arrays.
     struct WatchedRead {
-        bool dsp;        // a DSP register, else a timer counter
-        uint8_t index;   // the register, or the timer 0..2
+        bool dsp;       // a DSP register, else a timer counter
+        uint8_t index;  // the register, or the timer 0..2
         uint8_t value;
         uint32_t offset;  // cycle of the read from the start of the round
     };
@@ -255,7 +270,9 @@ private:
     void execute();  // one instruction, not halted
     void run_loop(uint64_t end, bool single);
     // Whether the next instruction runs and is sure to end at or before `end`.
-    SPC_HOT bool fits_before(uint64_t end) const { return !halted_ && clock_ + kMaxCycles[bus_.peek(pc_)] <= end; }
+    SPC_HOT bool fits_before(uint64_t end) const {
+        return !halted_ && clock_ + kMaxCycles[bus_.peek(pc_)] <= end;
+    }
     // Longest duration of each instruction in cycles (conditional branches counted as taken).
     static const uint8_t kMaxCycles[256];
     void run_on_copy(uint64_t end, bool single);
@@ -268,17 +285,17 @@ private:
     SmpBus& bus_;
     unsigned pc_ = 0;  // 0..0xFFFF; a plain-RAM instruction cannot carry it past that
     uint8_t a_ = 0, x_ = 0, y_ = 0, sp_ = 0;
-    uint8_t psw_ = 0;       // V P B H I; see psw()
+    uint8_t psw_ = 0;  // V P B H I; see psw()
     unsigned nz_ = 1;
     unsigned c_ = 0;
     unsigned dp_base_ = 0;
     bool halted_ = false;
     bool skip_polls_ = true;
     bool quirks_ = false;
-    uint64_t run_end_ = 0;  // end of the current run_until, 0 outside one
+    uint64_t run_end_ = 0;       // end of the current run_until, 0 outside one
     uint64_t blind_before_ = 0;  // see run_loop
 
-    uint64_t clock_ = 0;    // the bus clock while attached
+    uint64_t clock_ = 0;  // the bus clock while attached
     uint8_t* ram_ = nullptr;
     uint32_t read_slow_from_ = 0, write_slow_from_ = 0;
     bool tracing_ = false;

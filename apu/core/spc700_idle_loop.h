@@ -6,11 +6,9 @@
 
 SPC_HOT void Spc700::note_loop_head() {
     if (pc_ == loop_head_a_) {
-        if (++loop_hits_a_ == kWatchAfter)
-            begin_watch(false);
+        if (++loop_hits_a_ == kWatchAfter) begin_watch(false);
     } else if (pc_ == loop_head_b_) {
-        if (++loop_hits_b_ == kWatchAfter)
-            begin_watch(true);
+        if (++loop_hits_b_ == kWatchAfter) begin_watch(true);
     } else if (replace_head_b_) {
         loop_head_b_ = pc_;
         loop_hits_b_ = 0;
@@ -44,8 +42,7 @@ SPC_HOT void Spc700::set_loop_hits(bool head_b, int hits) {
 }
 
 SPC_HOT void Spc700::follow_watch() {
-    if (clock_ == watch_start_.clock)
-        return;  // the jump that began the watch
+    if (clock_ == watch_start_.clock) return;  // the jump that began the watch
     if (pc_ == watch_start_.pc)
         finish_watch();
     else if (++watch_steps_ >= kMaxWatchedInstructions || halted_)
@@ -53,22 +50,20 @@ SPC_HOT void Spc700::follow_watch() {
 }
 
 SPC_HOT void Spc700::note_watched_read(uint16_t addr, uint8_t value) {
-    if (!SmpBus::in_io_page(addr))
-        return;  // the ROM
+    if (!SmpBus::in_io_page(addr)) return;  // the ROM
     // DSP registers change as the DSP runs, and a counter read as 0 stays 0 until its timer's
     // next count (anything else read there changes the loop's state); the other registers
     // read the same while the processor runs.
     const unsigned reg = addr & 0x0F;
     const bool dsp = reg == 0x3;
-    if (!dsp && reg < 0xD)
-        return;
+    if (!dsp && reg < 0xD) return;
     WatchLog& log = *watch_log_;
     if ((!dsp && value != 0) || log.count == WatchLog::kCapacity) {
         watch_spoiled_ = true;
         return;
     }
-    log.reads[log.count++] = WatchedRead{dsp, uint8_t(dsp ? bus_.dsp_address() & 0x7F : reg - 0xD), value,
-                                         uint32_t(clock_ - watch_start_.clock)};
+    log.reads[log.count++] = WatchedRead{dsp, uint8_t(dsp ? bus_.dsp_address() & 0x7F : reg - 0xD),
+                                         value, uint32_t(clock_ - watch_start_.clock)};
 }
 
 SPC_HOT void Spc700::finish_watch() {
@@ -87,8 +82,7 @@ SPC_HOT void Spc700::finish_watch() {
             else
                 rounds = rounds_before_count(r.index, r.offset, round, rounds);
         }
-        if (reads_dsp)
-            rounds = rounds_dsp_agrees(round, rounds);
+        if (reads_dsp) rounds = rounds_dsp_agrees(round, rounds);
         clock_ += rounds * round;
     }
     end_watch(idle);
@@ -106,23 +100,20 @@ SPC_HOT uint64_t Spc700::rounds_dsp_agrees(uint64_t round, uint64_t limit) {
         bool first = true;
         for (int i = 0; i < log.count; ++i) {
             const WatchedRead& r = log.reads[i];
-            if (!r.dsp)
-                continue;
+            if (!r.dsp) continue;
             const uint64_t at = start + r.offset;
-            if (!first && !bus_.dsp_ready_for(r.index, at))
-                return n;
+            if (!first && !bus_.dsp_ready_for(r.index, at)) return n;
             first = false;
-            if (bus_.dsp_value_at(r.index, at) != r.value)
-                return n;
+            if (bus_.dsp_value_at(r.index, at) != r.value) return n;
         }
     }
     return limit;
 }
 
-SPC_HOT uint64_t Spc700::rounds_before_count(uint8_t timer, uint32_t offset, uint64_t round, uint64_t limit) {
+SPC_HOT uint64_t Spc700::rounds_before_count(uint8_t timer, uint32_t offset, uint64_t round,
+                                             uint64_t limit) {
     const uint64_t count_at = bus_.next_count(timer, clock_);
-    if (count_at <= clock_ + offset)
-        return 0;
+    if (count_at <= clock_ + offset) return 0;
     const uint64_t rounds = (count_at - clock_ - offset - 1) / round + 1;
     return rounds < limit ? rounds : limit;
 }

@@ -12,12 +12,10 @@ constexpr uint8_t kDspFlg = 0x6C, kDspEsa = 0x6D, kDspEdl = 0x7D;
 // With echo writes enabled, the echo buffer is filled with 0xFF before play starts, as the
 // reference player does: dumps often hold stale echo data there.
 void clear_echo_buffer(uint8_t* ram, const uint8_t* dsp_regs) {
-    if (dsp_regs[kDspFlg] & 0x20)
-        return;
+    if (dsp_regs[kDspFlg] & 0x20) return;
     size_t start = size_t(dsp_regs[kDspEsa]) << 8;
     size_t end = start + size_t(dsp_regs[kDspEdl] & 0x0F) * 0x800;
-    if (end > 0x10000)
-        end = 0x10000;
+    if (end > 0x10000) end = 0x10000;
     std::memset(ram + start, 0xFF, end - start);
 }
 }  // namespace
@@ -43,8 +41,7 @@ void SpcMachine::power_on() {
 
 bool SpcMachine::load_snapshot(const uint8_t* image, size_t size) {
     namespace s = spc_snapshot;
-    if (!s::looks_valid(image, size))
-        return false;
+    if (!s::looks_valid(image, size)) return false;
     SpcRegisters regs;
     regs.pc = uint16_t(image[s::kPcLow] | image[s::kPcHigh] << 8);
     regs.a = image[s::kA];

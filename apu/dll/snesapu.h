@@ -36,21 +36,23 @@ extern "C" {
 
 #define SNESAPU_CALL __stdcall
 
-typedef uint32_t(SNESAPU_CALL* Script700CallbackFn)(uint32_t kind, const char* name, uint32_t value);
+typedef uint32_t(SNESAPU_CALL* Script700CallbackFn)(uint32_t kind, const char* name,
+                                                    uint32_t value);
 
 void* SNESAPU_CALL EmuAPU(void* buffer, uint32_t frames, uint8_t type);
-void SNESAPU_CALL GetAPUData(uint8_t** ram, uint8_t** extra_ram, uint8_t** out_ports, uint32_t** ticks,
-                             uint8_t** dsp_registers, uint8_t** voices, uint32_t** peak_left,
-                             uint32_t** peak_right);
+void SNESAPU_CALL GetAPUData(uint8_t** ram, uint8_t** extra_ram, uint8_t** out_ports,
+                             uint32_t** ticks, uint8_t** dsp_registers, uint8_t** voices,
+                             uint32_t** peak_left, uint32_t** peak_right);
 void SNESAPU_CALL GetScript700Data(void** base, uint32_t** work, uint16_t** pc, uint32_t** compare0,
                                    uint32_t** compare1, uint32_t** wait);
 uint32_t SNESAPU_CALL GetScript700Version(void);
-void SNESAPU_CALL GetSPCRegs(uint16_t* pc, uint8_t* a, uint8_t* y, uint8_t* x, uint8_t* psw, uint8_t* sp);
+void SNESAPU_CALL GetSPCRegs(uint16_t* pc, uint8_t* a, uint8_t* y, uint8_t* x, uint8_t* psw,
+                             uint8_t* sp);
 void SNESAPU_CALL LoadSPCFile(const void* image);
 void SNESAPU_CALL SeekAPU(uint32_t ticks, uint8_t fast);
 uint32_t SNESAPU_CALL SetAPULength(uint32_t song, uint32_t fade);
-void SNESAPU_CALL SetAPUOpt(uint32_t mix, uint32_t channels, uint32_t bits, uint32_t rate, uint32_t interpolation,
-                            uint32_t options);
+void SNESAPU_CALL SetAPUOpt(uint32_t mix, uint32_t channels, uint32_t bits, uint32_t rate,
+                            uint32_t interpolation, uint32_t options);
 void SNESAPU_CALL SetAPUSmpClk(uint32_t speed);
 void SNESAPU_CALL SetDSPAmp(uint32_t amp);
 void SNESAPU_CALL SetDSPEFBCT(int32_t crosstalk);

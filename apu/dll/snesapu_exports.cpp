@@ -28,11 +28,13 @@ struct Script700State {
 
 extern "C" {
 
-void* SNESAPU_CALL EmuAPU(void* buffer, uint32_t frames, uint8_t) { return apu().render(buffer, frames); }
+void* SNESAPU_CALL EmuAPU(void* buffer, uint32_t frames, uint8_t) {
+    return apu().render(buffer, frames);
+}
 
-void SNESAPU_CALL GetAPUData(uint8_t** ram, uint8_t** extra_ram, uint8_t** out_ports, uint32_t** ticks,
-                             uint8_t** dsp_registers, uint8_t** voices, uint32_t** peak_left,
-                             uint32_t** peak_right) {
+void SNESAPU_CALL GetAPUData(uint8_t** ram, uint8_t** extra_ram, uint8_t** out_ports,
+                             uint32_t** ticks, uint8_t** dsp_registers, uint8_t** voices,
+                             uint32_t** peak_left, uint32_t** peak_right) {
     SnesApu& a = apu();
     give(ram, a.ram());
     give(extra_ram, a.extra_ram());
@@ -55,9 +57,12 @@ void SNESAPU_CALL GetScript700Data(void** base, uint32_t** work, uint16_t** pc, 
 }
 
 // Anything but 10 tells the player that Script700 is not supported.
-uint32_t SNESAPU_CALL GetScript700Version(void) { return 0; }
+uint32_t SNESAPU_CALL GetScript700Version(void) {
+    return 0;
+}
 
-void SNESAPU_CALL GetSPCRegs(uint16_t* pc, uint8_t* a, uint8_t* y, uint8_t* x, uint8_t* psw, uint8_t* sp) {
+void SNESAPU_CALL GetSPCRegs(uint16_t* pc, uint8_t* a, uint8_t* y, uint8_t* x, uint8_t* psw,
+                             uint8_t* sp) {
     const SpcCpuRegisters r = apu().cpu_registers();
     if (pc) *pc = r.pc;
     if (a) *a = r.a;
@@ -71,26 +76,40 @@ void SNESAPU_CALL LoadSPCFile(const void* image) {
     if (image) apu().load_spc(image);
 }
 
-void SNESAPU_CALL SeekAPU(uint32_t ticks, uint8_t fast) { apu().seek(ticks, fast != 0); }
+void SNESAPU_CALL SeekAPU(uint32_t ticks, uint8_t fast) {
+    apu().seek(ticks, fast != 0);
+}
 
 uint32_t SNESAPU_CALL SetAPULength(uint32_t song, uint32_t fade) {
     apu().set_length(song, fade);
     return song + fade;
 }
 
-void SNESAPU_CALL SetAPUOpt(uint32_t mix, uint32_t channels, uint32_t bits, uint32_t rate, uint32_t interpolation,
-                            uint32_t options) {
+void SNESAPU_CALL SetAPUOpt(uint32_t mix, uint32_t channels, uint32_t bits, uint32_t rate,
+                            uint32_t interpolation, uint32_t options) {
     apu().set_options(int(mix), int(channels), int(bits), int(rate), int(interpolation), options);
 }
 
-void SNESAPU_CALL SetAPUSmpClk(uint32_t speed) { apu().set_speed(speed); }
-void SNESAPU_CALL SetDSPAmp(uint32_t amp) { apu().set_amp(amp); }
-void SNESAPU_CALL SetDSPEFBCT(int32_t crosstalk) { apu().set_feedback_crosstalk(crosstalk); }
-void SNESAPU_CALL SetDSPPitch(uint32_t base) { apu().set_pitch_base(base); }
-void SNESAPU_CALL SetDSPStereo(uint32_t separation) { apu().set_separation(separation); }
+void SNESAPU_CALL SetAPUSmpClk(uint32_t speed) {
+    apu().set_speed(speed);
+}
+void SNESAPU_CALL SetDSPAmp(uint32_t amp) {
+    apu().set_amp(amp);
+}
+void SNESAPU_CALL SetDSPEFBCT(int32_t crosstalk) {
+    apu().set_feedback_crosstalk(crosstalk);
+}
+void SNESAPU_CALL SetDSPPitch(uint32_t base) {
+    apu().set_pitch_base(base);
+}
+void SNESAPU_CALL SetDSPStereo(uint32_t separation) {
+    apu().set_separation(separation);
+}
 
 // No script can be active: the answer is the "none" size.
-uint32_t SNESAPU_CALL SetScript700(const char*) { return 0xFFFFFFFF; }
+uint32_t SNESAPU_CALL SetScript700(const char*) {
+    return 0xFFFFFFFF;
+}
 void SNESAPU_CALL SetScript700Callback(Script700CallbackFn) {}
 void SNESAPU_CALL SetTimerTrick(uint32_t, uint32_t) {}
 

@@ -8,7 +8,9 @@
 #include "spc700.h"
 
 namespace {
-uint8_t to_bcd(int n) { return uint8_t((n / 10) << 4 | (n % 10)); }
+uint8_t to_bcd(int n) {
+    return uint8_t((n / 10) << 4 | (n % 10));
+}
 
 struct FlatCpu {
     std::unique_ptr<SmpBus> bus = std::make_unique<SmpBus>();
@@ -65,14 +67,20 @@ TEST(CpuDecimalAdjust, DasAfterSbcGivesDecimalDifference) {
 
 TEST(CpuDecimalAdjust, HalfCarryAloneCorrectsTheLowDigit) {
     // The low digit is valid in every case, so only H decides whether 6 is added or taken.
-    struct Case { uint8_t op; uint8_t a; uint8_t psw; uint8_t want_a; uint8_t want_c; };
+    struct Case {
+        uint8_t op;
+        uint8_t a;
+        uint8_t psw;
+        uint8_t want_a;
+        uint8_t want_c;
+    };
     const Case cases[] = {
-        {0xDF, 0x12, Spc700::H, 0x18, 0},            // DAA, H set, low digit valid
-        {0xDF, 0x12, 0, 0x12, 0},                    // DAA, H clear: unchanged
+        {0xDF, 0x12, Spc700::H, 0x18, 0},  // DAA, H set, low digit valid
+        {0xDF, 0x12, 0, 0x12, 0},          // DAA, H clear: unchanged
         {0xDF, 0x12, Spc700::H | Spc700::C, 0x78, 1},
-        {0xBE, 0x18, Spc700::C, 0x12, 1},            // DAS, H clear means a half borrow
+        {0xBE, 0x18, Spc700::C, 0x12, 1},  // DAS, H clear means a half borrow
         {0xBE, 0x18, Spc700::C | Spc700::H, 0x18, 1},
-        {0xBE, 0x18, Spc700::H, 0xB8, 0},            // DAS, C clear: high digit too
+        {0xBE, 0x18, Spc700::H, 0xB8, 0},  // DAS, C clear: high digit too
     };
     FlatCpu rig;
     for (const Case& k : cases) {
@@ -84,7 +92,8 @@ TEST(CpuDecimalAdjust, HalfCarryAloneCorrectsTheLowDigit) {
         rig.cpu.set_registers(r);
         rig.cpu.step();
         SpcRegisters out = rig.cpu.registers();
-        EXPECT_EQ(out.a, k.want_a) << "op " << int(k.op) << " a " << int(k.a) << " psw " << int(k.psw);
+        EXPECT_EQ(out.a, k.want_a)
+            << "op " << int(k.op) << " a " << int(k.a) << " psw " << int(k.psw);
         EXPECT_EQ(out.psw & Spc700::C, k.want_c);
         EXPECT_EQ(out.psw & Spc700::H, k.psw & Spc700::H) << "H is left as it was";
         EXPECT_EQ(rig.bus->cycle(), 3u);

@@ -16,19 +16,21 @@ struct IoRig {
 TEST(CpuIoPage, PortsKeepTheTwoDirectionsApart) {
     IoRig rig;
     uint8_t* in = rig.machine->input_ports();
-    for (int i = 0; i < 4; i++)
-        in[i] = uint8_t(0x10 + i);
-    for (int i = 0; i < 4; i++)
-        rig.bus.write(uint16_t(0xF4 + i), uint8_t(0xA0 + i));
+    for (int i = 0; i < 4; i++) in[i] = uint8_t(0x10 + i);
+    for (int i = 0; i < 4; i++) rig.bus.write(uint16_t(0xF4 + i), uint8_t(0xA0 + i));
     for (int i = 0; i < 4; i++) {
-        EXPECT_EQ(rig.bus.read(uint16_t(0xF4 + i)), 0x10 + i) << "the CPU reads what the other side wrote";
+        EXPECT_EQ(rig.bus.read(uint16_t(0xF4 + i)), 0x10 + i)
+            << "the CPU reads what the other side wrote";
         EXPECT_EQ(rig.machine->output_ports()[i], 0xA0 + i);
         EXPECT_EQ(rig.machine->ram()[0xF4 + i], 0xA0 + i) << "writes reach RAM too";
     }
 }
 
 TEST(CpuIoPage, ControlBitsClearInputPortsInPairs) {
-    struct Case { uint8_t control; uint8_t expected[4]; };
+    struct Case {
+        uint8_t control;
+        uint8_t expected[4];
+    };
     const Case cases[] = {
         {0x10, {0, 0, 3, 4}},
         {0x20, {1, 2, 0, 0}},
@@ -38,11 +40,11 @@ TEST(CpuIoPage, ControlBitsClearInputPortsInPairs) {
     for (const Case& k : cases) {
         IoRig rig;
         uint8_t* in = rig.machine->input_ports();
-        for (int i = 0; i < 4; i++)
-            in[i] = uint8_t(i + 1);
+        for (int i = 0; i < 4; i++) in[i] = uint8_t(i + 1);
         rig.bus.write(0xF1, k.control);
         for (int i = 0; i < 4; i++)
-            EXPECT_EQ(rig.bus.read(uint16_t(0xF4 + i)), k.expected[i]) << "control " << int(k.control);
+            EXPECT_EQ(rig.bus.read(uint16_t(0xF4 + i)), k.expected[i])
+                << "control " << int(k.control);
     }
 }
 

@@ -45,8 +45,7 @@ struct Pair {
 template <size_t N>
 std::vector<uint8_t> program_image(const uint8_t (&program)[N]) {
     std::vector<uint8_t> image = make_snapshot(0x0400);
-    for (size_t i = 0; i < N; i++)
-        snapshot_ram(image, uint16_t(0x0400 + i)) = program[i];
+    for (size_t i = 0; i < N; i++) snapshot_ram(image, uint16_t(0x0400 + i)) = program[i];
     return image;
 }
 
@@ -88,27 +87,26 @@ TEST(CpuPollSkip, IdleLoopsEndOnTheSameCycle) {
     // until it reaches 16; then a busy loop whose rounds change memory, and back by a JMP.
     // The port is set between runs now and then, so that some rounds are not idle.
     const uint8_t program[] = {
-        0x8F, 0x03, 0xFC,        // 0400 MOV $FC,#3
-        0x8F, 0x04, 0xF1,        // 0403 MOV $F1,#4
-        0x3F, 0x30, 0x04,        // 0406 loop: CALL check
-        0xE4, 0x30,              // 0409 MOV A,$30
-        0x60,                    // 040B CLRC
-        0x84, 0xFF,              // 040C ADC A,$FF
-        0xC4, 0x30,              // 040E MOV $30,A
-        0x68, 0x10,              // 0410 CMP A,#$10
-        0x90, 0xF2,              // 0412 BCC loop
-        0x8F, 0x00, 0x30,        // 0414 MOV $30,#0
-        0xAB, 0x20,              // 0417 INC $20
-        0xCD, 0x08,              // 0419 MOV X,#8
-        0xAB, 0x21,              // 041B busy: INC $21
-        0x1D,                    // 041D DEC X
-        0xD0, 0xFB,              // 041E BNE busy
-        0x5F, 0x06, 0x04,        // 0420 JMP loop
-        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-        0xE4, 0xF4,              // 0430 check: MOV A,$F4
-        0xF0, 0x02,              // 0432 BEQ done
-        0xAB, 0x22,              // 0434 INC $22
-        0x6F,                    // 0436 done: RET
+        0x8F, 0x03, 0xFC,                                            // 0400 MOV $FC,#3
+        0x8F, 0x04, 0xF1,                                            // 0403 MOV $F1,#4
+        0x3F, 0x30, 0x04,                                            // 0406 loop: CALL check
+        0xE4, 0x30,                                                  // 0409 MOV A,$30
+        0x60,                                                        // 040B CLRC
+        0x84, 0xFF,                                                  // 040C ADC A,$FF
+        0xC4, 0x30,                                                  // 040E MOV $30,A
+        0x68, 0x10,                                                  // 0410 CMP A,#$10
+        0x90, 0xF2,                                                  // 0412 BCC loop
+        0x8F, 0x00, 0x30,                                            // 0414 MOV $30,#0
+        0xAB, 0x20,                                                  // 0417 INC $20
+        0xCD, 0x08,                                                  // 0419 MOV X,#8
+        0xAB, 0x21,                                                  // 041B busy: INC $21
+        0x1D,                                                        // 041D DEC X
+        0xD0, 0xFB,                                                  // 041E BNE busy
+        0x5F, 0x06, 0x04,                                            // 0420 JMP loop
+        0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xE4, 0xF4,  // 0430 check: MOV A,$F4
+        0xF0, 0x02,                                                  // 0432 BEQ done
+        0xAB, 0x22,                                                  // 0434 INC $22
+        0x6F,                                                        // 0436 done: RET
     };
     std::vector<uint8_t> image = program_image(program);
     Pair pair;
@@ -128,6 +126,7 @@ TEST(CpuPollSkip, IdleLoopsEndOnTheSameCycle) {
 TEST(CpuPollSkip, LoopsThatOnlyLookIdleRunInFull) {
     // A wait on a DSP register, which changes as the DSP runs; then a loop whose rounds give
     // back the same registers but flip the carry, so that they alternate in length.
+    // clang-format off
     const uint8_t program[] = {
         0x8F, 0x07, 0xF2, 0x8F, 0x7F, 0xF3,  // 0400 voice 0 GAIN: direct $7F
         0x8F, 0x05, 0xF2, 0x8F, 0x00, 0xF3,  // 0406 voice 0 ADSR1: off
@@ -146,6 +145,7 @@ TEST(CpuPollSkip, LoopsThatOnlyLookIdleRunInFull) {
         0xAB, 0x24,                          // 042E INC $24
         0x2F, 0xF5,                          // 0430 BRA flip
     };
+    // clang-format on
     std::vector<uint8_t> image = program_image(program);
     Pair pair;
     pair.load(image);
@@ -164,6 +164,7 @@ TEST(CpuPollSkip, DspPollsEndOnTheSameCycle) {
     // where the envelope stepped between the two ENVX reads, until the envelope is full.
     // Rounds are idle while ENVX holds; a torn round is told only by reading each register at
     // its own time.
+    // clang-format off
     const uint8_t program[] = {
         0x8F, 0x07, 0xF2, 0x8F, 0xD6, 0xF3,  // 0400 voice 0 GAIN: linear increase
         0x8F, 0x05, 0xF2, 0x8F, 0x00, 0xF3,  // 0406 voice 0 ADSR1: off
@@ -186,6 +187,7 @@ TEST(CpuPollSkip, DspPollsEndOnTheSameCycle) {
         0xAB, 0x23,                          // 043F INC $23
         0x2F, 0xFE,                          // 0441 BRA self
     };
+    // clang-format on
     std::vector<uint8_t> image = program_image(program);
     // Source 0 starts and loops at $0300: one block of silence flagged end and loop.
     snapshot_ram(image, 0x0201) = snapshot_ram(image, 0x0203) = 0x03;
@@ -204,9 +206,9 @@ TEST(CpuPollSkip, DspPollsEndOnTheSameCycle) {
 
 TEST(CpuPollSkip, SongsRenderTheSameSamples) {
     // Songs whose drivers spend most of their time in the wait forms and idle loops.
-    for (const char* name : {"dkc2-stickerbrush-symphony.spc", "krom-axel-f.spc", "elix-smash-it-no-tag.spc",
-                             "chrono-trigger-prerelease-wind-scene.spc", "secret-of-mana-v010-binary.spc",
-                             "snesgss-sounds-no-tag.spc"}) {
+    for (const char* name : {"dkc2-stickerbrush-symphony.spc", "krom-axel-f.spc",
+                             "elix-smash-it-no-tag.spc", "chrono-trigger-prerelease-wind-scene.spc",
+                             "secret-of-mana-v010-binary.spc", "snesgss-sounds-no-tag.spc"}) {
         std::vector<uint8_t> image = read_song(name);
         ASSERT_GE(image.size(), SpcMachine::kSnapshotSize) << name;
         Pair pair;

@@ -19,7 +19,10 @@ std::unique_ptr<SpcMachine> machine_with(std::vector<uint8_t> image, bool quirks
 }
 
 TEST(ReferenceQuirks, MulSetsZeroFromYOrFromTheWholeProduct) {
-    struct Case { uint8_t y, a; bool z_hardware, z_reference; };
+    struct Case {
+        uint8_t y, a;
+        bool z_hardware, z_reference;
+    };
     const Case cases[] = {
         {0x00, 0x00, true, true},    // product 0
         {0x01, 0x01, true, false},   // product 1: Y = 0
@@ -50,8 +53,7 @@ std::vector<uint8_t> rom_mapped_image() {
         snapshot_ram(image, uint16_t(kBootRomBase + i)) = uint8_t(0xA0 ^ i);
     // MOV $FFC5,A ; MOV A,$FFC0 ; MOV $F1,#0 (unmaps the ROM)
     const uint8_t code[] = {0xC5, 0xC5, 0xFF, 0xE5, 0xC0, 0xFF, 0x8F, 0x00, 0xF1};
-    for (unsigned i = 0; i < sizeof code; ++i)
-        snapshot_ram(image, uint16_t(kCode + i)) = code[i];
+    for (unsigned i = 0; i < sizeof code; ++i) snapshot_ram(image, uint16_t(kCode + i)) = code[i];
     return image;
 }
 
@@ -60,7 +62,8 @@ TEST(ReferenceQuirks, DspSeesRamOrTheRomImageUnderTheMappedRom) {
         auto m = machine_with(rom_mapped_image(), quirks);
         const uint8_t* dsp_view = m->ram() + kBootRomBase;
         for (unsigned i = 0; i < 64; ++i)
-            ASSERT_EQ(dsp_view[i], quirks ? kReferenceBootImage[i] : uint8_t(0xA0 ^ i)) << i << quirks;
+            ASSERT_EQ(dsp_view[i], quirks ? kReferenceBootImage[i] : uint8_t(0xA0 ^ i))
+                << i << quirks;
 
         m->cpu().step();  // the CPU's write goes to the RAM under the ROM
         EXPECT_EQ(dsp_view[5], quirks ? kReferenceBootImage[5] : 0x5A) << quirks;
@@ -79,8 +82,7 @@ TEST(ReferenceQuirks, SwitchingWhileMappedKeepsTheRamUnderTheRom) {
     m->set_reference_quirks(true);
     EXPECT_EQ(m->ram()[kBootRomBase + 0x3E], kReferenceBootImage[0x3E]);
     m->set_reference_quirks(false);
-    for (unsigned i = 0; i < 64; ++i)
-        ASSERT_EQ(m->ram()[kBootRomBase + i], uint8_t(0xA0 ^ i)) << i;
+    for (unsigned i = 0; i < 64; ++i) ASSERT_EQ(m->ram()[kBootRomBase + i], uint8_t(0xA0 ^ i)) << i;
 }
 
 }  // namespace

@@ -15,8 +15,7 @@ TEST(CpuRobustness, RandomSnapshotsRunAndRender) {
     for (int round = 0; round < 40; round++) {
         std::vector<uint8_t> image = make_snapshot(uint16_t(rng()), uint8_t(rng()), uint8_t(rng()),
                                                    uint8_t(rng()), uint8_t(rng()), uint8_t(rng()));
-        for (size_t i = 0x100; i < image.size(); i++)
-            image[i] = uint8_t(rng());
+        for (size_t i = 0x100; i < image.size(); i++) image[i] = uint8_t(rng());
         ASSERT_TRUE(machine->load_snapshot(image.data(), image.size()));
         EXPECT_EQ(machine->render(out.data(), 1000), 1000u);
         EXPECT_EQ(machine->cycles(), 32000u);

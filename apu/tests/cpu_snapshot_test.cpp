@@ -18,8 +18,7 @@ std::vector<uint8_t> song_image() {
     snapshot_ram(image, 0x1234) = 0x99;
     snapshot_ram(image, 0xF1) = 0x84;  // timer 2 on, boot ROM mapped
     snapshot_ram(image, 0xF2) = 0x2C;
-    for (int i = 0; i < 4; i++)
-        snapshot_ram(image, uint16_t(0xF4 + i)) = uint8_t(0xC0 + i);
+    for (int i = 0; i < 4; i++) snapshot_ram(image, uint16_t(0xF4 + i)) = uint8_t(0xC0 + i);
     snapshot_ram(image, 0xFC) = 2;     // timer 2 target
     snapshot_ram(image, 0xFF) = 0x37;  // only the low four bits are a count
     snapshot_ram(image, 0xFFC0) = 0x5E;
@@ -52,8 +51,7 @@ TEST(CpuSnapshot, RestoresRegistersMemoryAndIoState) {
     EXPECT_EQ(m.extra_ram()[0], 0xE1);
     EXPECT_EQ(m.extra_ram()[63], 0xE2);
     EXPECT_EQ(m.dsp().registers()[0x2C], 0x40);
-    for (int i = 0; i < 4; i++)
-        EXPECT_EQ(m.output_ports()[i], 0xC0 + i);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(m.output_ports()[i], 0xC0 + i);
 
     SmpBus& bus = m.bus();
     EXPECT_EQ(bus.read(0xFF), 7) << "counter restored from the low bits";
@@ -124,15 +122,17 @@ TEST(CpuSnapshot, TickCounterCountsFromEachLoad) {
 }
 
 TEST(CpuSnapshot, EchoBufferIsClearedOnlyWhileEchoWritesAreOn) {
-    struct Case { uint8_t flg; uint8_t cleared_value; };
+    struct Case {
+        uint8_t flg;
+        uint8_t cleared_value;
+    };
     const Case cases[] = {{0x00, 0xFF}, {0x20, 0x77}};
     for (const Case& k : cases) {
         std::vector<uint8_t> image = song_image();
         image[spc_snapshot::kDspRegisters + 0x6C] = k.flg;
         image[spc_snapshot::kDspRegisters + 0x6D] = 0x40;  // echo at $4000
         image[spc_snapshot::kDspRegisters + 0x7D] = 0x01;  // 2 KB
-        for (uint16_t a = 0x3FFF; a <= 0x4800; a++)
-            snapshot_ram(image, a) = 0x77;
+        for (uint16_t a = 0x3FFF; a <= 0x4800; a++) snapshot_ram(image, a) = 0x77;
         auto machine = std::make_unique<SpcMachine>();
         ASSERT_TRUE(machine->load_snapshot(image.data(), image.size()));
         const uint8_t* ram = machine->ram();

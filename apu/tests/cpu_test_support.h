@@ -32,15 +32,13 @@ inline uint8_t& snapshot_ram(std::vector<uint8_t>& image, uint16_t addr) {
 }
 
 inline void put_bytes(uint8_t* ram, uint16_t addr, std::initializer_list<uint8_t> bytes) {
-    for (uint8_t b : bytes)
-        ram[addr++] = b;
+    for (uint8_t b : bytes) ram[addr++] = b;
 }
 
 // Bus accesses that happen at a chosen absolute cycle (an access takes the cycle after the
 // counter's current value).
 inline void idle_until(SmpBus& bus, uint64_t cycle) {
-    while (bus.cycle() < cycle)
-        bus.idle();
+    while (bus.cycle() < cycle) bus.idle();
 }
 inline uint8_t read_at(SmpBus& bus, uint16_t addr, uint64_t cycle) {
     idle_until(bus, cycle - 1);

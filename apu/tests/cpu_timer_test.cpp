@@ -11,7 +11,9 @@ constexpr uint16_t kTarget0 = 0xFA;
 constexpr uint16_t kCounter0 = 0xFD;
 
 // After power-on the prescalers tick at cycles 1, 1 + step, 1 + 2 step, ...
-uint64_t ticks_up_to(uint64_t cycle, uint64_t step) { return cycle == 0 ? 0 : (cycle - 1) / step + 1; }
+uint64_t ticks_up_to(uint64_t cycle, uint64_t step) {
+    return cycle == 0 ? 0 : (cycle - 1) / step + 1;
+}
 
 struct TimerRig {
     std::unique_ptr<SpcMachine> machine = std::make_unique<SpcMachine>();
@@ -20,7 +22,12 @@ struct TimerRig {
 }  // namespace
 
 TEST(CpuTimers, CounterCountsTargetPeriodsAndClearsWhenRead) {
-    struct Case { int timer; uint8_t target; uint64_t first_read; uint64_t second_read; };
+    struct Case {
+        int timer;
+        uint8_t target;
+        uint64_t first_read;
+        uint64_t second_read;
+    };
     const Case cases[] = {
         {2, 1, 100, 101},        // 64 kHz, every tick
         {2, 3, 1000, 1500},      // counter wraps at 16
@@ -37,7 +44,8 @@ TEST(CpuTimers, CounterCountsTargetPeriodsAndClearsWhenRead) {
 
         uint64_t t1 = ticks_up_to(k.first_read, step) - before;
         uint8_t first = read_at(rig.bus, uint16_t(kCounter0 + k.timer), k.first_read);
-        EXPECT_EQ(first, (t1 / period) & 0x0F) << "timer " << k.timer << " target " << int(k.target);
+        EXPECT_EQ(first, (t1 / period) & 0x0F)
+            << "timer " << k.timer << " target " << int(k.target);
 
         uint64_t t2 = ticks_up_to(k.second_read, step) - before;
         uint8_t second = read_at(rig.bus, uint16_t(kCounter0 + k.timer), k.second_read);
@@ -75,10 +83,13 @@ TEST(CpuTimers, StoppingFreezesAndRestartingClears) {
 
 TEST(CpuTimers, StoreInstructionsClearACounterThroughTheirDummyRead) {
     // MOV dp,A reads its target before writing it; MOV dp,dp does not.
-    struct Case { uint8_t op[3]; uint8_t expected_after; };
+    struct Case {
+        uint8_t op[3];
+        uint8_t expected_after;
+    };
     const Case cases[] = {
-        {{0xC4, 0xFF, 0x00}, 0},   // MOV $FF,A
-        {{0xFA, 0x00, 0xFF}, 4},   // MOV $FF,$00: the counter keeps its value
+        {{0xC4, 0xFF, 0x00}, 0},  // MOV $FF,A
+        {{0xFA, 0x00, 0xFF}, 4},  // MOV $FF,$00: the counter keeps its value
     };
     for (const Case& k : cases) {
         TimerRig rig;

@@ -11,20 +11,26 @@
 
 namespace {
 
-std::vector<uint8_t> tone_image()
-{
+std::vector<uint8_t> tone_image() {
     SpcImageBuilder b;
     b.put(0x3000, make_brr(16, 3, {10, 11, 12}, 3))
         .directory_entry(0x60, 0, 0x3000, 0x3000)
-        .preset(0x5D, 0x60).preset(0x0C, 0x7F).preset(0x1C, 0x7F)
-        .preset(0x00, 0x7F).preset(0x01, 0x40).preset(0x03, 0x10).preset(0x07, 0x7F)
+        .preset(0x5D, 0x60)
+        .preset(0x0C, 0x7F)
+        .preset(0x1C, 0x7F)
+        .preset(0x00, 0x7F)
+        .preset(0x01, 0x40)
+        .preset(0x03, 0x10)
+        .preset(0x07, 0x7F)
         .preset(0x6C, 0x20)
-        .write(0x4C, 0x01).wait_ms(5).write(0x03, 0x08);
+        .write(0x4C, 0x01)
+        .wait_ms(5)
+        .write(0x03, 0x08);
     return b.build();
 }
 
-std::vector<int16_t> render_in_slices(const std::vector<uint8_t>& image, size_t frames, size_t slice)
-{
+std::vector<int16_t> render_in_slices(const std::vector<uint8_t>& image, size_t frames,
+                                      size_t slice) {
     auto m = std::make_unique<SpcMachine>();
     EXPECT_TRUE(m->load_snapshot(image.data(), image.size()));
     std::vector<int16_t> out(frames * 2);
@@ -35,8 +41,7 @@ std::vector<int16_t> render_in_slices(const std::vector<uint8_t>& image, size_t 
     return out;
 }
 
-TEST(DspOutput, StreamDoesNotDependOnBufferSizes)
-{
+TEST(DspOutput, StreamDoesNotDependOnBufferSizes) {
     const std::vector<uint8_t> image = tone_image();
     const size_t frames = 8000;
     const std::vector<int16_t> reference = render_in_slices(image, frames, 4096);
@@ -45,16 +50,13 @@ TEST(DspOutput, StreamDoesNotDependOnBufferSizes)
         EXPECT_EQ(render_in_slices(image, frames, slice), reference) << "slice " << slice;
 }
 
-TEST(DspOutput, StartsWithFourSilentFramesThenSound)
-{
+TEST(DspOutput, StartsWithFourSilentFramesThenSound) {
     const std::vector<int16_t> out = render_in_slices(tone_image(), 2000, 2000);
-    for (size_t i = 0; i < Dsp::kLeadInFrames * 2; ++i)
-        EXPECT_EQ(out[i], 0) << i;
+    for (size_t i = 0; i < Dsp::kLeadInFrames * 2; ++i) EXPECT_EQ(out[i], 0) << i;
     EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](int16_t s) { return s != 0; }));
 }
 
-TEST(DspOutput, DiscardedRunKeepsTheStreamInStep)
-{
+TEST(DspOutput, DiscardedRunKeepsTheStreamInStep) {
     // Running 1000 frames' worth without a buffer, then rendering, must give what a plain
     // render gives from frame 1000 on.
     const std::vector<uint8_t> image = tone_image();

@@ -13,14 +13,14 @@ constexpr unsigned kSeconds = 4;
 
 class RandomImageMatch : public ::testing::TestWithParam<uint32_t> {};
 
-TEST_P(RandomImageMatch, IsSampleExact)
-{
+TEST_P(RandomImageMatch, IsSampleExact) {
     for (bool page_zero : {false, true}) {
         const std::vector<uint8_t> image = random_case(GetParam(), kSeconds, page_zero).build();
         const ReferenceComparison c = compare_with_reference(image, size_t(kSeconds) * 32000);
         ASSERT_TRUE(c.error.empty()) << c.error;
-        EXPECT_TRUE(c.difference.identical) << "seed " << GetParam() << (page_zero ? " (page zero)" : "")
-                                            << ": " << c.difference.describe();
+        EXPECT_TRUE(c.difference.identical)
+            << "seed " << GetParam() << (page_zero ? " (page zero)" : "") << ": "
+            << c.difference.describe();
     }
 }
 

@@ -23,11 +23,11 @@ struct RenderResult {
 
 constexpr size_t kRenderChunkFrames = 1024;
 
-inline RenderResult render_reference(const std::vector<uint8_t>& image, size_t frames)
-{
+inline RenderResult render_reference(const std::vector<uint8_t>& image, size_t frames) {
     RenderResult r;
     Music_Emu* emu = nullptr;
-    if (const char* err = gme_open_data(image.data(), static_cast<long>(image.size()), &emu, 32000)) {
+    if (const char* err =
+            gme_open_data(image.data(), static_cast<long>(image.size()), &emu, 32000)) {
         r.error = err;
         return r;
     }
@@ -56,8 +56,7 @@ inline RenderResult render_reference(const std::vector<uint8_t>& image, size_t f
     return r;
 }
 
-inline RenderResult render_ours(const std::vector<uint8_t>& image, size_t frames)
-{
+inline RenderResult render_ours(const std::vector<uint8_t>& image, size_t frames) {
     RenderResult r;
     auto machine = std::make_unique<SpcMachine>();
     // The reference departs from the hardware in MUL YA's Z flag, in its image of the mapped
@@ -84,8 +83,8 @@ struct ReferenceComparison {
     StreamDifference difference;
 };
 
-inline ReferenceComparison compare_with_reference(const std::vector<uint8_t>& image, size_t frames)
-{
+inline ReferenceComparison compare_with_reference(const std::vector<uint8_t>& image,
+                                                  size_t frames) {
     ReferenceComparison c;
     const RenderResult expected = render_reference(image, frames);
     const RenderResult actual = render_ours(image, frames);

@@ -20,14 +20,12 @@ namespace {
 
 constexpr size_t kFrames = 32000 * 60;
 
-std::vector<uint8_t> read_file(const std::filesystem::path& path)
-{
+std::vector<uint8_t> read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-void expect_same_output(const std::vector<uint8_t>& image, const std::string& name)
-{
+void expect_same_output(const std::vector<uint8_t>& image, const std::string& name) {
     const ReferenceComparison c = compare_with_reference(image, kFrames);
     ASSERT_TRUE(c.error.empty()) << name << ": " << c.error;
     if (c.reference_ended_at_frame)
@@ -39,15 +37,13 @@ void expect_same_output(const std::vector<uint8_t>& image, const std::string& na
 // ---- songs ----
 
 // Files in the set that are not songs: a damaged file, an idle sound engine, tag fixtures.
-bool is_song(const std::string& name)
-{
+bool is_song(const std::string& name) {
     return name.size() > 4 && name.substr(name.size() - 4) == ".spc" &&
            name.rfind("spctag-", 0) != 0 && name.find("-truncated") == std::string::npos &&
            name.find("engine-idle") == std::string::npos;
 }
 
-std::vector<std::string> song_names()
-{
+std::vector<std::string> song_names() {
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(LUMIVOX_SHARED_DIR "/spc", ec))
@@ -57,20 +53,18 @@ std::vector<std::string> song_names()
     return names;
 }
 
-std::string test_name(const std::string& file)
-{
+std::string test_name(const std::string& file) {
     std::string s = file.substr(0, file.size() - 4);
     for (char& c : s)
-        if (!isalnum(static_cast<unsigned char>(c)))
-            c = '_';
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
     return s;
 }
 
 class SongMatch : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(SongMatch, FirstMinuteIsSampleExact)
-{
-    const std::vector<uint8_t> image = read_file(std::string(LUMIVOX_SHARED_DIR "/spc/") + GetParam());
+TEST_P(SongMatch, FirstMinuteIsSampleExact) {
+    const std::vector<uint8_t> image =
+        read_file(std::string(LUMIVOX_SHARED_DIR "/spc/") + GetParam());
     ASSERT_GE(image.size(), 0x10200u);
     expect_same_output(image, GetParam());
 }
@@ -78,8 +72,7 @@ TEST_P(SongMatch, FirstMinuteIsSampleExact)
 INSTANTIATE_TEST_SUITE_P(Songs, SongMatch, ::testing::ValuesIn(song_names()),
                          [](const auto& info) { return test_name(info.param); });
 
-TEST(SongSet, IsPresent)
-{
+TEST(SongSet, IsPresent) {
     EXPECT_GE(song_names().size(), 10u) << "song set missing under " LUMIVOX_SHARED_DIR "/spc";
 }
 
@@ -92,8 +85,7 @@ constexpr uint16_t kOneShotSample = 0x3800;
 // Two samples (0: looped, every filter and the usual ranges; 1: ends without a loop and
 // uses the out-of-range shifts 13..15 too), full main volume, echo buffer at $8000 with
 // writes disabled, voices 0..3 audible at four pitches.
-SpcImageBuilder base_image()
-{
+SpcImageBuilder base_image() {
     SpcImageBuilder b;
     b.put(kLoopedSample, make_brr(24, 1, {7, 8, 9, 10, 11, 12}, 3))
         .put(kOneShotSample, make_brr(30, 7, {4, 9, 12, 13, 14, 15, 0}, 1))
@@ -107,9 +99,13 @@ SpcImageBuilder base_image()
     const uint8_t pitch_high[4] = {0x10, 0x08, 0x05, 0x21};
     for (uint8_t v = 0; v < 4; ++v) {
         const uint8_t base = uint8_t(v * 0x10);
-        b.preset(base + 0, 0x50).preset(base + 1, uint8_t(0x30 + v * 0x10))
-            .preset(base + 2, uint8_t(0x11 * v)).preset(base + 3, pitch_high[v])
-            .preset(base + 5, 0x8F).preset(base + 6, 0xE8).preset(base + 7, 0x7F);
+        b.preset(base + 0, 0x50)
+            .preset(base + 1, uint8_t(0x30 + v * 0x10))
+            .preset(base + 2, uint8_t(0x11 * v))
+            .preset(base + 3, pitch_high[v])
+            .preset(base + 5, 0x8F)
+            .preset(base + 6, 0xE8)
+            .preset(base + 7, 0x7F);
     }
     return b;
 }
@@ -123,57 +119,101 @@ const BuiltCase kBuiltCases[] = {
     {"noise_at_every_clock_rate",
      [](SpcImageBuilder& b) {
          b.preset(0x3D, 0x05).write(0x4C, 0x07);
-         for (uint8_t rate = 0; rate < 32; rate += 3)
-             b.write(0x6C, rate).wait_ms(60);
+         for (uint8_t rate = 0; rate < 32; rate += 3) b.write(0x6C, rate).wait_ms(60);
      }},
     {"pitch_modulation_chain",
      [](SpcImageBuilder& b) {
          // Voice 1 follows voice 0, voice 2 follows voice 1; bit 0 has no source.
-         b.preset(0x2D, 0x07).preset(0x03, 0x04).write(0x4C, 0x07).wait_ms(800)
-             .write(0x00, 0x7F).write(0x13, 0x3F).wait_ms(800);
+         b.preset(0x2D, 0x07)
+             .preset(0x03, 0x04)
+             .write(0x4C, 0x07)
+             .wait_ms(800)
+             .write(0x00, 0x7F)
+             .write(0x13, 0x3F)
+             .wait_ms(800);
      }},
     {"every_gain_mode",
      [](SpcImageBuilder& b) {
-         for (uint8_t v = 0; v < 4; ++v)
-             b.preset(uint8_t(v * 0x10 + 5), 0x00);
+         for (uint8_t v = 0; v < 4; ++v) b.preset(uint8_t(v * 0x10 + 5), 0x00);
          b.write(0x4C, 0x0F);
          // Direct, linear and exponential decrease, linear increase, and the bent line
          // started low so that it climbs through its knee at 3/4.
-         const uint8_t gains[] = {0x40, 0x7F, 0x8C, 0x9F, 0xA6, 0xBA, 0xC8, 0x10, 0xF4, 0xDF,
-                                  0x10, 0xFF, 0x8A, 0xE0, 0xC0, 0xA0};
+         const uint8_t gains[] = {0x40, 0x7F, 0x8C, 0x9F, 0xA6, 0xBA, 0xC8, 0x10,
+                                  0xF4, 0xDF, 0x10, 0xFF, 0x8A, 0xE0, 0xC0, 0xA0};
          for (uint8_t g : gains)
              b.write(0x07, g).write(0x17, g).write(0x27, uint8_t(g ^ 0x05)).wait_ms(150);
      }},
     {"adsr_release_and_sustain",
      [](SpcImageBuilder& b) {
-         b.preset(0x05, 0xDA).preset(0x06, 0x4C).preset(0x15, 0xFF).preset(0x16, 0xE0)
-             .write(0x4C, 0x03).wait_ms(700).write(0x5C, 0x01).wait_ms(300).write(0x5C, 0x00)
-             .write(0x06, 0x1F).write(0x4C, 0x01).wait_ms(400).write(0x5C, 0x03).wait_ms(200);
+         b.preset(0x05, 0xDA)
+             .preset(0x06, 0x4C)
+             .preset(0x15, 0xFF)
+             .preset(0x16, 0xE0)
+             .write(0x4C, 0x03)
+             .wait_ms(700)
+             .write(0x5C, 0x01)
+             .wait_ms(300)
+             .write(0x5C, 0x00)
+             .write(0x06, 0x1F)
+             .write(0x4C, 0x01)
+             .wait_ms(400)
+             .write(0x5C, 0x03)
+             .wait_ms(200);
      }},
     {"key_off_during_attack",
      [](SpcImageBuilder& b) {
-         b.preset(0x05, 0x82).preset(0x15, 0x84)
-             .write(0x4C, 0x03).wait_ms(25).write(0x5C, 0x03).wait_ms(50).write(0x5C, 0x00)
-             .write(0x4C, 0x03).wait_ms(3).write(0x5C, 0x01).write(0x5C, 0x00).wait_ms(80)
+         b.preset(0x05, 0x82)
+             .preset(0x15, 0x84)
+             .write(0x4C, 0x03)
+             .wait_ms(25)
+             .write(0x5C, 0x03)
+             .wait_ms(50)
+             .write(0x5C, 0x00)
+             .write(0x4C, 0x03)
+             .wait_ms(3)
+             .write(0x5C, 0x01)
+             .write(0x5C, 0x00)
+             .wait_ms(80)
              // Key-on and key-off at once, then key-on written twice in a row.
-             .write(0x5C, 0x02).write(0x4C, 0x02).wait_ms(40).write(0x5C, 0x00)
-             .write(0x4C, 0x01).write(0x4C, 0x01).wait_ms(200);
+             .write(0x5C, 0x02)
+             .write(0x4C, 0x02)
+             .wait_ms(40)
+             .write(0x5C, 0x00)
+             .write(0x4C, 0x01)
+             .write(0x4C, 0x01)
+             .wait_ms(200);
      }},
     {"fir_overflow_and_feedback_clamp",
      [](SpcImageBuilder& b) {
-         for (uint8_t tap = 0; tap < 8; ++tap)
-             b.preset(uint8_t(tap * 0x10 + 0x0F), 0x7F);
+         for (uint8_t tap = 0; tap < 8; ++tap) b.preset(uint8_t(tap * 0x10 + 0x0F), 0x7F);
          for (uint8_t v = 0; v < 4; ++v)
              b.preset(uint8_t(v * 0x10), 0x7F).preset(uint8_t(v * 0x10 + 1), 0x80);
-         b.preset(0x7D, 0x04).preset(0x0D, 0x7F).preset(0x2C, 0x7F).preset(0x3C, 0x81)
-             .preset(0x4D, 0x0F).preset(0x6C, 0x00)
-             .write(0x4C, 0x0F).wait_ms(900).write(0x1F, 0x80).write(0x0D, 0x80).wait_ms(500);
+         b.preset(0x7D, 0x04)
+             .preset(0x0D, 0x7F)
+             .preset(0x2C, 0x7F)
+             .preset(0x3C, 0x81)
+             .preset(0x4D, 0x0F)
+             .preset(0x6C, 0x00)
+             .write(0x4C, 0x0F)
+             .wait_ms(900)
+             .write(0x1F, 0x80)
+             .write(0x0D, 0x80)
+             .wait_ms(500);
      }},
     {"echo_with_zero_length",
      [](SpcImageBuilder& b) {
-         b.preset(0x7D, 0x00).preset(0x0D, 0x60).preset(0x0F, 0x7F).preset(0x2C, 0x60)
-             .preset(0x3C, 0x60).preset(0x4D, 0x03).preset(0x6C, 0x00)
-             .write(0x4C, 0x03).wait_ms(300).write(0x7D, 0x01).wait_ms(300).write(0x7D, 0x00)
+         b.preset(0x7D, 0x00)
+             .preset(0x0D, 0x60)
+             .preset(0x0F, 0x7F)
+             .preset(0x2C, 0x60)
+             .preset(0x3C, 0x60)
+             .preset(0x4D, 0x03)
+             .preset(0x6C, 0x00)
+             .write(0x4C, 0x03)
+             .wait_ms(300)
+             .write(0x7D, 0x01)
+             .wait_ms(300)
+             .write(0x7D, 0x00)
              .wait_ms(300);
      }},
     {"brr_end_without_loop",
@@ -181,27 +221,47 @@ const BuiltCase kBuiltCases[] = {
          // Voice 0 plays the one-shot sample and is silenced at its end block; voice 2 loops
          // and raises its ENDX bit at each loop. ENDX read back into voice 3's pitch makes
          // the flags audible; writing ENDX clears them.
-         b.preset(0x04, 0x01).write(0x4C, 0x0D).copy_loop(0x7C, 0x33, 3000)
-             .write(0x7C, 0xFF).copy_loop(0x7C, 0x33, 200).write(0x4C, 0x01)
+         b.preset(0x04, 0x01)
+             .write(0x4C, 0x0D)
+             .copy_loop(0x7C, 0x33, 3000)
+             .write(0x7C, 0xFF)
+             .copy_loop(0x7C, 0x33, 200)
+             .write(0x4C, 0x01)
              .copy_loop(0x7C, 0x33, 3000);
      }},
     {"flg_soft_reset_and_mute",
      [](SpcImageBuilder& b) {
-         b.preset(0x6C, 0x00).write(0x4C, 0x0F).wait_ms(200).write(0x6C, 0x40).wait_ms(100)
-             .write(0x6C, 0x00).wait_ms(100).write(0x6C, 0x80).wait_ms(50).write(0x4C, 0x03)
-             .wait_ms(50).write(0x6C, 0x00).write(0x4C, 0x03).wait_ms(300);
+         b.preset(0x6C, 0x00)
+             .write(0x4C, 0x0F)
+             .wait_ms(200)
+             .write(0x6C, 0x40)
+             .wait_ms(100)
+             .write(0x6C, 0x00)
+             .wait_ms(100)
+             .write(0x6C, 0x80)
+             .wait_ms(50)
+             .write(0x4C, 0x03)
+             .wait_ms(50)
+             .write(0x6C, 0x00)
+             .write(0x4C, 0x03)
+             .wait_ms(300);
      }},
     {"upper_register_write_then_echo_store",
      [](SpcImageBuilder& b) {
          // A write to a register above $7F changes nothing but still brings the DSP up to
          // its time: the samples before it read the echo buffer as it was, not as the stores
          // right after it leave it.
-         b.preset(0x7D, 0x01).preset(0x0D, 0x50).preset(0x2C, 0x7F).preset(0x3C, 0x7F)
-             .preset(0x4D, 0x0F).preset(0x0F, 0x7F).preset(0x6C, 0x00).write(0x4C, 0x0F);
+         b.preset(0x7D, 0x01)
+             .preset(0x0D, 0x50)
+             .preset(0x2C, 0x7F)
+             .preset(0x3C, 0x7F)
+             .preset(0x4D, 0x0F)
+             .preset(0x0F, 0x7F)
+             .preset(0x6C, 0x00)
+             .write(0x4C, 0x0F);
          for (int round = 0; round < 40; ++round) {
              b.wait_ms(23).write_word(0xB1, 0x37);
-             for (uint16_t at = 0x8000; at < 0x8800; at += 0x40)
-                 b.poke(at, uint8_t(0x40 + round));
+             for (uint16_t at = 0x8000; at < 0x8800; at += 0x40) b.poke(at, uint8_t(0x40 + round));
          }
      }},
     {"dsp_data_store_reads_nothing_first",
@@ -209,28 +269,42 @@ const BuiltCase kBuiltCases[] = {
          // MOV dp,#imm to $F3 reads $F3 first on the bus; the reference makes no such read,
          // so it must not bring the DSP up to its time: the echo ring wraps into page 0 and
          // reads the byte under $F3 that the store changes.
-         b.preset(0x6D, 0xF9).preset(0x7D, 0x01).preset(0x7F, 0x7F).preset(0x3C, 0x80)
-             .preset(0x6C, 0x20).wait_ms(22).write(0x1D, 0x80).wait_ms(200);
+         b.preset(0x6D, 0xF9)
+             .preset(0x7D, 0x01)
+             .preset(0x7F, 0x7F)
+             .preset(0x3C, 0x80)
+             .preset(0x6C, 0x20)
+             .wait_ms(22)
+             .write(0x1D, 0x80)
+             .wait_ms(200);
      }},
     {"sample_under_the_mapped_boot_rom",
      [](SpcImageBuilder& b) {
          // The snapshot maps the boot ROM; voice 0 plays from $FFC0, where the DSP reads the
          // image the reference keeps in RAM there, and on through the top of memory.
-         b.put(0x00F1, {0x80}).directory_entry(kDirPage, 2, 0xFFC0, 0xFFC0).preset(0x04, 0x02)
-             .write(0x4C, 0x01).wait_ms(500);
+         b.put(0x00F1, {0x80})
+             .directory_entry(kDirPage, 2, 0xFFC0, 0xFFC0)
+             .preset(0x04, 0x02)
+             .write(0x4C, 0x01)
+             .wait_ms(500);
      }},
     {"envelope_and_output_read_back",
      [](SpcImageBuilder& b) {
-         b.preset(0x05, 0x8A).preset(0x06, 0x2B).preset(0x10, 0x00).preset(0x11, 0x00)
-             .write(0x4C, 0x03).copy_loop(0x08, 0x10, 150).copy_loop(0x09, 0x11, 150)
-             .write(0x5C, 0x01).copy_loop(0x08, 0x10, 150);
+         b.preset(0x05, 0x8A)
+             .preset(0x06, 0x2B)
+             .preset(0x10, 0x00)
+             .preset(0x11, 0x00)
+             .write(0x4C, 0x03)
+             .copy_loop(0x08, 0x10, 150)
+             .copy_loop(0x09, 0x11, 150)
+             .write(0x5C, 0x01)
+             .copy_loop(0x08, 0x10, 150);
      }},
 };
 
 class BuiltImageMatch : public ::testing::TestWithParam<BuiltCase> {};
 
-TEST_P(BuiltImageMatch, FirstMinuteIsSampleExact)
-{
+TEST_P(BuiltImageMatch, FirstMinuteIsSampleExact) {
     SpcImageBuilder b = base_image();
     GetParam().setup(b);
     expect_same_output(b.build(), GetParam().name);
@@ -240,13 +314,13 @@ INSTANTIATE_TEST_SUITE_P(DspFeatures, BuiltImageMatch, ::testing::ValuesIn(kBuil
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The built images must really sound, or the comparisons above prove little.
-TEST(BuiltImages, AreNotSilent)
-{
+TEST(BuiltImages, AreNotSilent) {
     for (const BuiltCase& c : kBuiltCases) {
         SpcImageBuilder b = base_image();
         c.setup(b);
         const RenderResult r = render_ours(b.build(), 32000 * 2);
-        const bool any = std::any_of(r.samples.begin(), r.samples.end(), [](int16_t s) { return s != 0; });
+        const bool any =
+            std::any_of(r.samples.begin(), r.samples.end(), [](int16_t s) { return s != 0; });
         EXPECT_TRUE(any) << c.name;
     }
 }
@@ -260,9 +334,9 @@ TEST(BuiltImages, AreNotSilent)
 // depend on the reference's departures from the hardware.
 class LibraryDefaultsMatch : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(LibraryDefaultsMatch, FirstMinuteIsSampleExact)
-{
-    const std::vector<uint8_t> image = read_file(std::string(LUMIVOX_SHARED_DIR "/spc/") + GetParam());
+TEST_P(LibraryDefaultsMatch, FirstMinuteIsSampleExact) {
+    const std::vector<uint8_t> image =
+        read_file(std::string(LUMIVOX_SHARED_DIR "/spc/") + GetParam());
     ASSERT_GE(image.size(), size_t(SnesApu::kImageSize));
     const RenderResult expected = render_reference(image, kFrames);
     ASSERT_TRUE(expected.error.empty()) << expected.error;
@@ -282,4 +356,6 @@ TEST_P(LibraryDefaultsMatch, FirstMinuteIsSampleExact)
 INSTANTIATE_TEST_SUITE_P(QuirkSongs, LibraryDefaultsMatch,
                          ::testing::Values("krom-twinkle.spc", "osoumen-special-cloud.spc",
                                            "xmsnes-ysato-village-under-the-lake.spc"),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return test_name(info.param); });
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return test_name(info.param);
+                         });

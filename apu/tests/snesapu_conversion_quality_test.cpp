@@ -41,7 +41,8 @@ double worst_spur_db(const std::vector<float>& signal) {
     std::vector<std::complex<double>> bins(n);
     for (size_t i = 0; i < n; ++i) {
         const double x = 2 * kPi * i / n;
-        const double w = 0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) - 0.01168 * std::cos(3 * x);
+        const double w =
+            0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) - 0.01168 * std::cos(3 * x);
         bins[i] = signal[i] * w;
     }
     fft(bins);
@@ -62,7 +63,8 @@ double convert_tone(ConverterQuality quality, double out_rate, double tone_hz) {
     const size_t in_frames = 48000;
     std::vector<float> in(in_frames * 2);
     for (size_t i = 0; i < in_frames; ++i)
-        in[2 * i] = in[2 * i + 1] = float(std::lround(0.7 * 32767 * std::sin(2 * kPi * tone_hz * i / 32000.0)));
+        in[2 * i] = in[2 * i + 1] =
+            float(std::lround(0.7 * 32767 * std::sin(2 * kPi * tone_hz * i / 32000.0)));
     converter.push(in.data(), in_frames);
     std::vector<float> out(size_t(out_rate) * 2 * 2);
     const size_t produced = converter.pull(out.data(), out.size() / 2);
@@ -76,7 +78,9 @@ double convert_tone(ConverterQuality quality, double out_rate, double tone_hz) {
 }  // namespace
 
 TEST(SnesApuConversionQuality, HighQualityKeepsSpursEightyDecibelsDown) {
-    const struct { double rate, tone; } cases[] = {
+    const struct {
+        double rate, tone;
+    } cases[] = {
         {44100, 1000}, {44100, 7919}, {44100, 13000}, {48000, 1000}, {48000, 7919}, {48000, 13000},
     };
     for (const auto& c : cases) {
@@ -89,7 +93,8 @@ TEST(SnesApuConversionQuality, HighQualityKeepsSpursEightyDecibelsDown) {
 TEST(SnesApuConversionQuality, FastConverterIsWorseButStillBandLimited) {
     const double fast = convert_tone(ConverterQuality::Fast, 44100, 7919);
     const double high = convert_tone(ConverterQuality::High, 44100, 7919);
-    std::printf("Fast 32000 -> 44100 Hz, tone 7919 Hz: worst spur %.1f dB (HQ %.1f dB)\n", fast, high);
+    std::printf("Fast 32000 -> 44100 Hz, tone 7919 Hz: worst spur %.1f dB (HQ %.1f dB)\n", fast,
+                high);
     EXPECT_LE(fast, -50.0);
     EXPECT_LT(high, fast);
 }
@@ -99,7 +104,8 @@ TEST(SnesApuConversionQuality, DownsamplingRemovesWhatTheOutputCannotHold) {
     RateConverter converter;
     converter.configure(ConverterQuality::High, 32000, 16000);
     std::vector<float> in(32000 * 2);
-    for (size_t i = 0; i < 32000; ++i) in[2 * i] = in[2 * i + 1] = float(20000 * std::sin(2 * kPi * 12000 * i / 32000.0));
+    for (size_t i = 0; i < 32000; ++i)
+        in[2 * i] = in[2 * i + 1] = float(20000 * std::sin(2 * kPi * 12000 * i / 32000.0));
     converter.push(in.data(), 32000);
     std::vector<float> out(16000 * 2);
     const size_t produced = converter.pull(out.data(), 16000);

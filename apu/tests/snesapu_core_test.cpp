@@ -12,7 +12,8 @@
 
 namespace {
 
-const char* const kSong = "elix-smash-it-no-tag.spc";  // loud from its first second, louder after 7 s
+const char* const kSong =
+    "elix-smash-it-no-tag.spc";  // loud from its first second, louder after 7 s
 
 struct Loaded {
     std::vector<uint8_t> image = read_spc(kSong);
@@ -59,8 +60,11 @@ TEST(SnesApuCore, LoadingRestartsAndRefusesWhatIsNoSnapshot) {
 
 TEST(SnesApuCore, RefusedOptionsLeaveTheirSettingAlone) {
     // From 8 kHz 8-bit mono, each call changes one setting to a value out of range.
-    const struct { int channels, bits, rate, interpolation; } bad[] = {
-        {0, 8, 8000, 3}, {3, 8, 8000, 3}, {1, 12, 8000, 3}, {1, 8, 7999, 3}, {1, 8, 96001, 3}, {1, 8, 8000, 4},
+    const struct {
+        int channels, bits, rate, interpolation;
+    } bad[] = {
+        {0, 8, 8000, 3}, {3, 8, 8000, 3},  {1, 12, 8000, 3},
+        {1, 8, 7999, 3}, {1, 8, 96001, 3}, {1, 8, 8000, 4},
     };
     for (const auto& c : bad) {
         Loaded lib;
@@ -69,7 +73,8 @@ TEST(SnesApuCore, RefusedOptionsLeaveTheirSettingAlone) {
         std::vector<uint8_t> out(8000 + 16, 0xA5);
         lib.apu.render(out.data(), 8000);
         EXPECT_EQ(*lib.apu.tick_counter(), 64000u);  // still 8 kHz
-        for (size_t i = 8000; i < out.size(); ++i) ASSERT_EQ(out[i], 0xA5) << "still one byte a frame";
+        for (size_t i = 8000; i < out.size(); ++i)
+            ASSERT_EQ(out[i], 0xA5) << "still one byte a frame";
     }
 }
 
@@ -77,7 +82,8 @@ TEST(SnesApuCore, SlowSeekEqualsRenderingThrough) {
     const struct { int mix, rate; } cases[] = {{1, 32000}, {3, 44100}, {1, 22050}};
     for (const auto& c : cases) {
         Loaded through, seeked;
-        for (SnesApu* apu : {&through.apu, &seeked.apu}) ASSERT_TRUE(apu->set_options(c.mix, 2, 16, c.rate, 3, 0));
+        for (SnesApu* apu : {&through.apu, &seeked.apu})
+            ASSERT_TRUE(apu->set_options(c.mix, 2, 16, c.rate, 3, 0));
         through.apu.render(nullptr, uint32_t(c.rate) * 3);
         seeked.apu.seek(3 * 64000, false);
         EXPECT_EQ(*through.apu.tick_counter(), *seeked.apu.tick_counter());
@@ -114,15 +120,18 @@ TEST(SnesApuCore, OutputOptionBitsOnARealSong) {
         uint32_t option;
         int16_t (*expect)(const std::vector<int16_t>&, size_t, decltype(clip)&);
     } cases[] = {
-        {kOptionInvertPhase, [](const std::vector<int16_t>& r, size_t i, decltype(clip)& c) { return c(-r[i]); }},
-        {kOptionSwapStereo, [](const std::vector<int16_t>& r, size_t i, decltype(clip)&) { return r[i ^ 1]; }},
+        {kOptionInvertPhase,
+         [](const std::vector<int16_t>& r, size_t i, decltype(clip)& c) { return c(-r[i]); }},
+        {kOptionSwapStereo,
+         [](const std::vector<int16_t>& r, size_t i, decltype(clip)&) { return r[i ^ 1]; }},
     };
     for (const auto& c : cases) {
         Loaded lib;
         lib.apu.set_options(1, 2, 16, 32000, 3, c.option);
         lib.apu.seek(64000, false);
         const auto out = render16(lib.apu, 8000);
-        for (size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], c.expect(reference, i, clip)) << c.option << " at " << i;
+        for (size_t i = 0; i < out.size(); ++i)
+            ASSERT_EQ(out[i], c.expect(reference, i, clip)) << c.option << " at " << i;
     }
     Loaded analog;
     analog.apu.set_options(1, 2, 16, 32000, 3, kOptionAnalog);
@@ -174,7 +183,9 @@ TEST(SnesApuCore, PeaksCoverOnlyTheLastCall) {
 }
 
 TEST(SnesApuCore, SpeedRunsSongTimeFaster) {
-    const struct { uint32_t speed, ticks; } cases[] = {{0x8000, 32000}, {0x10000, 64000}, {0x20000, 128000}};
+    const struct {
+        uint32_t speed, ticks;
+    } cases[] = {{0x8000, 32000}, {0x10000, 64000}, {0x20000, 128000}};
     for (const auto& c : cases) {
         Loaded lib;
         lib.apu.set_speed(c.speed);

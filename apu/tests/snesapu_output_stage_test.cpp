@@ -76,23 +76,28 @@ TEST(SnesApuOutputStage, AmplificationClipsInsteadOfWrapping) {
     s.amp = 0x40000;
     OutputStage stage = stage_with(s);
     LevelSource source(10000, -9000);
-    EXPECT_EQ(render16(stage, source, 4), (std::vector<int16_t>{32767, -32768, 32767, -32768, 32767, -32768, 32767, -32768}));
+    EXPECT_EQ(render16(stage, source, 4),
+              (std::vector<int16_t>{32767, -32768, 32767, -32768, 32767, -32768, 32767, -32768}));
     LevelSource quiet(100, -200);
     EXPECT_EQ(render16(stage, quiet, 1), (std::vector<int16_t>{400, -800}));
 }
 
 TEST(SnesApuOutputStage, SeparationAtItsThreePoints) {
-    const struct { uint32_t separation; int16_t left, right; } cases[] = {
-        {0, 500, 500},           // mono: both sides carry the middle
-        {0x8000, 1000, 0},       // as recorded
-        {0x10000, 1500, -500},   // side signal doubled
+    const struct {
+        uint32_t separation;
+        int16_t left, right;
+    } cases[] = {
+        {0, 500, 500},          // mono: both sides carry the middle
+        {0x8000, 1000, 0},      // as recorded
+        {0x10000, 1500, -500},  // side signal doubled
     };
     for (const auto& c : cases) {
         OutputSettings s;
         s.separation = c.separation;
         OutputStage stage = stage_with(s);
         LevelSource source(1000, 0);
-        EXPECT_EQ(render16(stage, source, 1), (std::vector<int16_t>{c.left, c.right})) << c.separation;
+        EXPECT_EQ(render16(stage, source, 1), (std::vector<int16_t>{c.left, c.right}))
+            << c.separation;
     }
 }
 
@@ -102,10 +107,10 @@ TEST(SnesApuOutputStage, FadeIsLinearThenSilentForGood) {
     LevelSource source(10000, -10000);
     const auto out = render16(stage, source, 3000);
     EXPECT_EQ(out[2 * 999], 10000);
-    EXPECT_EQ(out[2 * 1000], 10000);   // tick 2000: ramp starts at full level
-    EXPECT_EQ(out[2 * 1250], 5000);    // halfway
+    EXPECT_EQ(out[2 * 1000], 10000);  // tick 2000: ramp starts at full level
+    EXPECT_EQ(out[2 * 1250], 5000);   // halfway
     EXPECT_EQ(out[2 * 1250 + 1], -5000);
-    EXPECT_EQ(out[2 * 1499], 20);      // last ramp frame
+    EXPECT_EQ(out[2 * 1499], 20);  // last ramp frame
     for (size_t i = 1500; i < 3000; ++i) ASSERT_EQ(out[2 * i], 0) << i;
     for (size_t i = 1001; i < 1500; ++i) ASSERT_LT(out[2 * i], out[2 * i - 2]) << i;
     stage.restart();

@@ -15,7 +15,8 @@ TEST(SnesApuRateConverter, ConstantLevelPassesExactlyAtEveryRate) {
             const size_t produced = converter.pull(out.data(), size_t(rate) / 4 - 200);
             ASSERT_GT(produced, 0u);
             // Past the start-up ramp from the zero history, the level is unchanged.
-            for (size_t i = produced / 2; i < produced; ++i) ASSERT_NEAR(out[2 * i], 1000.0f, 0.05f) << rate;
+            for (size_t i = produced / 2; i < produced; ++i)
+                ASSERT_NEAR(out[2 * i], 1000.0f, 0.05f) << rate;
         }
     }
 }

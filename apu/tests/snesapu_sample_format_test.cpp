@@ -24,7 +24,9 @@ TEST(SnesApuSampleFormat, KnownSampleInEveryWidth) {
         {8, {0x92, 0x6E, 0xFF, 0x00}},
         {16, {0x34, 0x12, 0xCC, 0xED, 0xFF, 0x7F, 0x00, 0x80}},
         {24, {0x00, 0x34, 0x12, 0x00, 0xCC, 0xED, 0xFF, 0xFF, 0x7F, 0x00, 0x00, 0x80}},
-        {32, {0x00, 0x00, 0x34, 0x12, 0x00, 0x00, 0xCC, 0xED, 0xFF, 0xFF, 0xFF, 0x7F, 0x00, 0x00, 0x00, 0x80}},
+        {32,
+         {0x00, 0x00, 0x34, 0x12, 0x00, 0x00, 0xCC, 0xED, 0xFF, 0xFF, 0xFF, 0x7F, 0x00, 0x00, 0x00,
+          0x80}},
     };
     for (const auto& c : cases) {
         SampleFormat format;
@@ -44,12 +46,15 @@ TEST(SnesApuSampleFormat, KnownSampleInEveryWidth) {
 
 TEST(SnesApuSampleFormat, OtherBitCountsAreRefused) {
     SampleFormat format;
-    for (int bits : {0, 1, 2, 4, 12, -16, 64}) EXPECT_FALSE(sample_format_from_bits(bits, &format)) << bits;
+    for (int bits : {0, 1, 2, 4, 12, -16, 64})
+        EXPECT_FALSE(sample_format_from_bits(bits, &format)) << bits;
 }
 
 TEST(SnesApuSampleFormat, MonoIsTheAverageOfBothChannels) {
-    const auto out = encode({1000.0f, 3000.0f, -32768.0f, -32768.0f, 32767.0f, -32768.0f}, 1, SampleFormat::S16);
-    const std::vector<uint8_t> expected = {0xD0, 0x07, 0x00, 0x80, 0xFF, 0xFF};  // 2000, -32768, -0.5 -> -1
+    const auto out =
+        encode({1000.0f, 3000.0f, -32768.0f, -32768.0f, 32767.0f, -32768.0f}, 1, SampleFormat::S16);
+    const std::vector<uint8_t> expected = {0xD0, 0x07, 0x00,
+                                           0x80, 0xFF, 0xFF};  // 2000, -32768, -0.5 -> -1
     EXPECT_EQ(out, expected);
     EXPECT_EQ(encode({1000.0f, 3000.0f}, 1, SampleFormat::U8), std::vector<uint8_t>{0x88});
 }

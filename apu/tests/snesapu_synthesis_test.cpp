@@ -16,8 +16,8 @@ namespace {
 const char* const kEchoSong = "secret-of-mana-v010-binary.spc";  // stereo, strong echo
 const char* const kMelody = "krom-twinkle.spc";
 
-std::vector<int16_t> render_song(const std::vector<uint8_t>& image, void (*setup)(SnesApu&), uint32_t frames,
-                                 SnesApu* keep = nullptr) {
+std::vector<int16_t> render_song(const std::vector<uint8_t>& image, void (*setup)(SnesApu&),
+                                 uint32_t frames, SnesApu* keep = nullptr) {
     SnesApu local;
     SnesApu& apu = keep ? *keep : local;
     EXPECT_TRUE(apu.load_spc(image.data()));
@@ -45,7 +45,9 @@ double crossings(const std::vector<int16_t>& s) {
     return double(n) / (s.size() / 2);
 }
 
-void set_option(SnesApu& apu, uint32_t option) { apu.set_options(1, 2, 16, 32000, 3, option); }
+void set_option(SnesApu& apu, uint32_t option) {
+    apu.set_options(1, 2, 16, 32000, 3, option);
+}
 
 // A 32-bit field of voice v's record.
 uint32_t record_u32(const uint8_t* records, int v, size_t offset) {
@@ -73,7 +75,8 @@ TEST(SnesApuSynthesis, MutedVoicesAreNotHeardAndHaveNoPeaks) {
     for (int v = 0; v < 8; ++v) EXPECT_EQ(voice_peak_sum(apu, v), 0u) << "voice " << v;
     // Only the echo already in the buffer is left, dying away with the feedback.
     int tail = 0;
-    for (size_t i = out.size() - 16000; i < out.size(); ++i) tail = std::max(tail, std::abs(int(out[i])));
+    for (size_t i = out.size() - 16000; i < out.size(); ++i)
+        tail = std::max(tail, std::abs(int(out[i])));
     EXPECT_LT(tail, 100);
     EXPECT_GT(*apu.peak_left(), 0u);  // the echo at the start of the call
 
@@ -84,7 +87,8 @@ TEST(SnesApuSynthesis, MutedVoicesAreNotHeardAndHaveNoPeaks) {
     int loudest = 0;
     uint32_t level = 0;
     for (int v = 0; v < 8; ++v)
-        if (record_u32(plain_records, v, 36) > level) level = record_u32(plain_records, v, 36), loudest = v;
+        if (record_u32(plain_records, v, 36) > level)
+            level = record_u32(plain_records, v, 36), loudest = v;
     one.load_spc(image.data());
     one.voice_records()[loudest * 128 + 13] |= 1;
     std::vector<int16_t> without(32000 * 2);
@@ -117,7 +121,9 @@ TEST(SnesApuSynthesis, EachDspOptionChangesTheSoundButNotTheMusic) {
         seen.push_back(out);
     }
     // Crosstalk at its "none" point is the hardware.
-    EXPECT_EQ(render_song(image, [](SnesApu& a) { a.set_feedback_crosstalk(32768); }, 64000), plain);
+    EXPECT_EQ(render_song(
+                  image, [](SnesApu& a) { a.set_feedback_crosstalk(32768); }, 64000),
+              plain);
 }
 
 TEST(SnesApuSynthesis, NoEchoStopsWritingTheEchoBuffer) {
@@ -125,7 +131,10 @@ TEST(SnesApuSynthesis, NoEchoStopsWritingTheEchoBuffer) {
     const uint8_t* regs = image.data() + 0x10100;
     const size_t start = size_t(regs[0x6D]) << 8, size = size_t(regs[0x7D] & 15) * 2048;
     ASSERT_GT(size, 0u);
-    const struct { uint32_t option; bool written; } cases[] = {{0, true}, {kOptionNoEcho, false}};
+    const struct {
+        uint32_t option;
+        bool written;
+    } cases[] = {{0, true}, {kOptionNoEcho, false}};
     for (const auto& c : cases) {
         SnesApu apu;
         ASSERT_TRUE(apu.load_spc(image.data()));
@@ -144,7 +153,8 @@ TEST(SnesApuSynthesis, NoPitchModulationPlaysAsIfPmonWereClear) {
     const auto unmodulated = render_song(image, nullptr, 32000);
     image[0x10100 + 0x2D] = 0xFE;
     const auto modulated = render_song(image, nullptr, 32000);
-    const auto ignored = render_song(image, [](SnesApu& a) { set_option(a, kOptionNoPitchMod); }, 32000);
+    const auto ignored = render_song(
+        image, [](SnesApu& a) { set_option(a, kOptionNoPitchMod); }, 32000);
     EXPECT_NE(modulated, unmodulated);
     EXPECT_EQ(ignored, unmodulated);
 }
@@ -163,7 +173,8 @@ TEST(SnesApuSynthesis, SpeedAndPitchBaseAreIndependent) {
     };
     for (const auto& c : cases) {
         SnesApu apu;
-        const auto out = render_song(image, [](SnesApu&) {}, 0, &apu);
+        const auto out = render_song(
+            image, [](SnesApu&) {}, 0, &apu);
         apu.set_speed(c.speed);
         apu.set_pitch_base(c.pitch);
         std::vector<int16_t> s(64000 * 2);
@@ -177,7 +188,10 @@ TEST(SnesApuSynthesis, SpeedAndPitchBaseAreIndependent) {
 
 TEST(SnesApuSynthesis, NoPitchReadIgnoresPitchWritesUntilTheNextKeyOn) {
     const auto image = read_spc(kMelody);
-    const struct { uint32_t option; bool follows; } cases[] = {{0, true}, {kOptionNoPitchRead, false}};
+    const struct {
+        uint32_t option;
+        bool follows;
+    } cases[] = {{0, true}, {kOptionNoPitchRead, false}};
     for (const auto& c : cases) {
         SnesApu touched, untouched;
         for (SnesApu* apu : {&touched, &untouched}) {
@@ -187,7 +201,9 @@ TEST(SnesApuSynthesis, NoPitchReadIgnoresPitchWritesUntilTheNextKeyOn) {
         }
         // Mid-note, raise the pitch of every voice as a pitch slide would.
         SpcMachine& m = touched.machine();
-        for (int v = 0; v < 8; ++v) m.dsp().write(uint8_t(v * 16 + 3), uint8_t(touched.dsp_registers()[v * 16 + 3] + 4), m.cycles());
+        for (int v = 0; v < 8; ++v)
+            m.dsp().write(uint8_t(v * 16 + 3), uint8_t(touched.dsp_registers()[v * 16 + 3] + 4),
+                          m.cycles());
         std::vector<int16_t> a(800 * 2), b(800 * 2);  // 25 ms: shorter than a note
         touched.render(a.data(), 800);
         untouched.render(b.data(), 800);

@@ -10,13 +10,18 @@ TEST(SnesApuVoiceInterpolation, EachModeOnKnownSamples) {
         const int32_t* in;
         int frac, expected;
     } cases[] = {
-        {Interpolation::None, ramp, 0, 1000},     {Interpolation::None, ramp, 255, 1000},
-        {Interpolation::Linear, ramp, 0, 1000},   {Interpolation::Linear, ramp, 128, 1500},
-        {Interpolation::Linear, bump, 128, 1000}, {Interpolation::Cubic, ramp, 128, 1500},
-        {Interpolation::Cubic, ramp, 0, 1000},    {Interpolation::Cubic, bump, 128, 1125},  // overshoots the line
+        {Interpolation::None, ramp, 0, 1000},
+        {Interpolation::None, ramp, 255, 1000},
+        {Interpolation::Linear, ramp, 0, 1000},
+        {Interpolation::Linear, ramp, 128, 1500},
+        {Interpolation::Linear, bump, 128, 1000},
+        {Interpolation::Cubic, ramp, 128, 1500},
+        {Interpolation::Cubic, ramp, 0, 1000},
+        {Interpolation::Cubic, bump, 128, 1125},  // overshoots the line
     };
     for (const auto& c : cases)
-        EXPECT_EQ(interpolate_voice(c.mode, c.in, c.frac), c.expected) << int(c.mode) << " at " << c.frac;
+        EXPECT_EQ(interpolate_voice(c.mode, c.in, c.frac), c.expected)
+            << int(c.mode) << " at " << c.frac;
 }
 
 TEST(SnesApuVoiceInterpolation, CubicClampsItsOvershoot) {

@@ -1,6 +1,7 @@
 #include "emu/core/entry_points.h"
 
-#define EXPORT_ROW(n, req, s7) {SnesApuExport::n, #n, req, s7}
+#define EXPORT_ROW(n, req, s7) \
+    { SnesApuExport::n, #n, req, s7 }
 const SnesApuExportRule kSnesApuExports[kSnesApuExportCount] = {
     EXPORT_ROW(EmuAPU, true, false),
     EXPORT_ROW(GetAPUData, true, false),
@@ -24,7 +25,9 @@ const SnesApuExportRule kSnesApuExports[kSnesApuExportCount] = {
 };
 #undef EXPORT_ROW
 
-bool IsSupportedSnesApuVersion(uint32_t version) { return version >= 0x20000 && version < 0x30000; }
+bool IsSupportedSnesApuVersion(uint32_t version) {
+    return version >= 0x20000 && version < 0x30000;
+}
 
 static bool HasAll(ExportMask bound, bool SnesApuExportRule::*flag) {
     for (const SnesApuExportRule& rule : kSnesApuExports)
@@ -32,5 +35,9 @@ static bool HasAll(ExportMask bound, bool SnesApuExportRule::*flag) {
     return true;
 }
 
-bool HasRequiredExports(ExportMask bound) { return HasAll(bound, &SnesApuExportRule::required); }
-bool HasScript700Exports(ExportMask bound) { return HasAll(bound, &SnesApuExportRule::script700); }
+bool HasRequiredExports(ExportMask bound) {
+    return HasAll(bound, &SnesApuExportRule::required);
+}
+bool HasScript700Exports(ExportMask bound) {
+    return HasAll(bound, &SnesApuExportRule::script700);
+}

@@ -39,7 +39,9 @@ extern const SnesApuExportRule kSnesApuExports[kSnesApuExportCount];
 
 // Bit n set means export n (in binding order) was found.
 using ExportMask = uint32_t;
-constexpr ExportMask ExportBit(SnesApuExport e) { return ExportMask(1) << static_cast<int>(e); }
+constexpr ExportMask ExportBit(SnesApuExport e) {
+    return ExportMask(1) << static_cast<int>(e);
+}
 
 bool IsSupportedSnesApuVersion(uint32_t version);
 bool HasRequiredExports(ExportMask bound);

@@ -2,11 +2,67 @@
 
 #include "app/core/startup_status.h"
 
-static const char kMissingText[] = "SNESapu.dll is missing or damaged .\r\nThis file is necessary for running Kestrel .";
+static const char kMissingText[] =
+    "SNESapu.dll is missing or damaged .\r\nThis file is necessary for running Kestrel .";
 
 // Shift_JIS, shown through the ANSI message box: "SNESAPU.DLL をロードできません。
 // このバージョンの SNESAPU.DLL には対応していません。" followed by " (コード 2)".
-static const char kUnsupportedText[] = "SNESAPU.DLL \x82""\xF0""\x83""\x8D""\x81""[\x83""h\x82""\xC5""\x82""\xAB""\x82""\xDC""\x82""\xB9""\x82""\xF1""\x81""B \x82""\xB1""\x82""\xCC""\x83""o\x81""[\x83""W\x83""\x87""\x83""\x93""\x82""\xCC"" SNESAPU.DLL \x82""\xC9""\x82""\xCD""\x91""\xCE""\x89""\x9E""\x82""\xB5""\x82""\xC4""\x82""\xA2""\x82""\xDC""\x82""\xB9""\x82""\xF1""\x81""B\r\n (\x83""R\x81""[\x83""h 2)";
+static const char kUnsupportedText[] =
+    "SNESAPU.DLL \x82"
+    "\xF0"
+    "\x83"
+    "\x8D"
+    "\x81"
+    "[\x83"
+    "h\x82"
+    "\xC5"
+    "\x82"
+    "\xAB"
+    "\x82"
+    "\xDC"
+    "\x82"
+    "\xB9"
+    "\x82"
+    "\xF1"
+    "\x81"
+    "B \x82"
+    "\xB1"
+    "\x82"
+    "\xCC"
+    "\x83"
+    "o\x81"
+    "[\x83"
+    "W\x83"
+    "\x87"
+    "\x83"
+    "\x93"
+    "\x82"
+    "\xCC"
+    " SNESAPU.DLL \x82"
+    "\xC9"
+    "\x82"
+    "\xCD"
+    "\x91"
+    "\xCE"
+    "\x89"
+    "\x9E"
+    "\x82"
+    "\xB5"
+    "\x82"
+    "\xC4"
+    "\x82"
+    "\xA2"
+    "\x82"
+    "\xDC"
+    "\x82"
+    "\xB9"
+    "\x82"
+    "\xF1"
+    "\x81"
+    "B\r\n (\x83"
+    "R\x81"
+    "[\x83"
+    "h 2)";
 
 const char* LoadFailureMessage(int32_t status) {
     if (status == kStartupLibraryMissing) return kMissingText;

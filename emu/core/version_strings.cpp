@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-std::string VersionStringPath(const char* key) { return std::string(kVersionStringBlock) + "\\" + key; }
+std::string VersionStringPath(const char* key) {
+    return std::string(kVersionStringBlock) + "\\" + key;
+}
 
 std::string VersionStringOrDefault(const char* value, size_t length, const char* fallback) {
     if (!value) return fallback;

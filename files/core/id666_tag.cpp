@@ -49,8 +49,8 @@ void ConvertBinaryTag(SpcImageLayout& image) {
     if (seconds > 999) seconds = 999;
     if (seconds > 0) WriteDigits(image.PlaySeconds, seconds, 3);
 
-    uint32_t fade = tag[kBinFade] | (uint32_t(tag[kBinFade + 1]) << 8) |
-                    (uint32_t(tag[kBinFade + 2]) << 16);
+    uint32_t fade =
+        tag[kBinFade] | (uint32_t(tag[kBinFade + 1]) << 8) | (uint32_t(tag[kBinFade + 2]) << 16);
     if (fade > 99999) fade = 99999;
     if (fade > 0) WriteDigits(image.FadeMilliseconds, fade, 5);
 
@@ -59,7 +59,9 @@ void ConvertBinaryTag(SpcImageLayout& image) {
     image.Emulator = tag[kBinEmulator];
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Keeps the leading digits; everything from the first other byte on becomes zero.
 void KeepLeadingDigits(char* field, size_t width) {

@@ -43,7 +43,9 @@ static_assert(offsetof(SpcImageLayout, TitleFromFileName) == 0xD3);
 static_assert(offsetof(SpcImageLayout, Ram) == 0x100);
 static_assert(offsetof(SpcImageLayout, DspRegisters) == 0x10100);
 
-inline uint8_t* ImageBytes(SpcImageLayout& image) { return reinterpret_cast<uint8_t*>(&image); }
+inline uint8_t* ImageBytes(SpcImageLayout& image) {
+    return reinterpret_cast<uint8_t*>(&image);
+}
 inline const uint8_t* ImageBytes(const SpcImageLayout& image) {
     return reinterpret_cast<const uint8_t*>(&image);
 }

@@ -9,9 +9,9 @@ constexpr int kVoiceRecordBytes = 128;
 constexpr int kDspRegisterCount = 128;
 
 struct ApuSnapshot {
-    uint8_t InPorts[4];   // SPC700 RAM 0xF4-0xF7
+    uint8_t InPorts[4];  // SPC700 RAM 0xF4-0xF7
     uint8_t OutPorts[4];
-    uint32_t Tick;        // 1/64000 s, after this buffer
+    uint32_t Tick;  // 1/64000 s, after this buffer
     uint8_t DspRegs[kDspRegisterCount];
     uint8_t Voices[kVoiceCount][kVoiceRecordBytes];
     uint32_t PeakLeft;

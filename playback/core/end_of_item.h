@@ -7,7 +7,7 @@
 bool AnyVoiceAudible(const uint8_t* dspRegs);
 
 struct EndOfItemInput {
-    uint32_t now;          // the library's live tick counter
+    uint32_t now;  // the library's live tick counter
     uint32_t endTick;
     bool defaultLength;
     const uint8_t* dspRegs;  // the DSP registers of the buffer being heard

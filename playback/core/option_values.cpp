@@ -23,8 +23,8 @@ ApuOptionValues ComputeOptionValues(const SettingsRecord& s) {
     v.sampleClock = s.SPEED + RoundHalfEvenU32(tuning);
 
     if (s.PITCHSNC != 0)
-        v.pitch = RoundHalfEvenU32(static_cast<double>(s.SPEED) * static_cast<double>(s.PITCH) /
-                                   65536.0);
+        v.pitch =
+            RoundHalfEvenU32(static_cast<double>(s.SPEED) * static_cast<double>(s.PITCH) / 65536.0);
     else
         v.pitch = s.PITCH;
 

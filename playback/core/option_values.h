@@ -10,13 +10,13 @@ constexpr uint32_t kOptionSwapStereo = 8;
 struct ApuOptionValues {
     uint32_t cal;
     uint32_t channels;
-    int32_t bits;       // BIT x 8; -32 selects float
+    int32_t bits;  // BIT x 8; -32 selects float
     uint32_t rate;
     uint32_t inter;
     uint32_t options;
     uint32_t sampleClock;  // SPEED with its fine tuning added
     uint32_t pitch;
-    bool stereo;        // separation and feedback are sent only in stereo
+    bool stereo;  // separation and feedback are sent only in stereo
     uint32_t separation;
     int32_t feedback;
     uint32_t amp;

@@ -2,12 +2,18 @@
 
 int32_t UsableSampleBytes(int32_t bit) {
     switch (bit) {
-    case 1: case 2: case 3: case 4: case -4: return bit;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case -4: return bit;
     default: return 2;
     }
 }
 
-uint32_t UsableChannelCount(uint32_t channels) { return channels == 1 || channels == 2 ? channels : 2; }
+uint32_t UsableChannelCount(uint32_t channels) {
+    return channels == 1 || channels == 2 ? channels : 2;
+}
 
 WaveFormatFields BuildWaveFormat(int32_t bit, uint32_t channels, uint32_t rate) {
     const uint32_t bytes = static_cast<uint32_t>(bit < 0 ? -bit : bit);
@@ -22,7 +28,9 @@ WaveFormatFields BuildWaveFormat(int32_t bit, uint32_t channels, uint32_t rate) 
     f.CbSize = extensible ? kExtensibleExtraBytes : 0;
     f.ValidBitsPerSample = 0;
     f.ChannelMask = 0;
-    f.SubFormat = !extensible ? WaveSubFormat::None : bit < 0 ? WaveSubFormat::IeeeFloat : WaveSubFormat::Pcm;
+    f.SubFormat = !extensible ? WaveSubFormat::None
+                  : bit < 0   ? WaveSubFormat::IeeeFloat
+                              : WaveSubFormat::Pcm;
     return f;
 }
 

@@ -39,4 +39,6 @@ SettingsRecord DefaultSettings() {
     return s;
 }
 
-void ResetSettings(SettingsRecord& s) { s = DefaultSettings(); }
+void ResetSettings(SettingsRecord& s) {
+    s = DefaultSettings();
+}

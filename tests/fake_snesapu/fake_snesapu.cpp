@@ -90,8 +90,12 @@ void ShowRender(uint32_t n) {
 }  // namespace
 
 // Test access: the calls recorded so far, and a way to start a fresh record.
-EXPORT const char* __stdcall FakeCallLog() { return g_log.c_str(); }
-EXPORT void __stdcall FakeClearLog() { g_log.clear(); }
+EXPORT const char* __stdcall FakeCallLog() {
+    return g_log.c_str();
+}
+EXPORT void __stdcall FakeClearLog() {
+    g_log.clear();
+}
 
 #ifndef FAKE_OMIT_EmuAPU
 EXPORT void* __stdcall EmuAPU(void* buffer, uint32_t frames, uint8_t mode) {
@@ -104,9 +108,11 @@ EXPORT void* __stdcall EmuAPU(void* buffer, uint32_t frames, uint8_t mode) {
         voicePeaks |= left | right;
     }
     const std::string address = std::to_string(reinterpret_cast<uintptr_t>(buffer));
-    Record("EmuAPU %s %u %u peaks %u %u %u", address.c_str(), frames, mode, g_peakLeft, g_peakRight, voicePeaks);
+    Record("EmuAPU %s %u %u peaks %u %u %u", address.c_str(), frames, mode, g_peakLeft, g_peakRight,
+           voicePeaks);
     ++g_renders;
-    const uint32_t bytes = frames * g_channels * static_cast<uint32_t>(g_bits < 0 ? -g_bits : g_bits) / 8;
+    const uint32_t bytes =
+        frames * g_channels * static_cast<uint32_t>(g_bits < 0 ? -g_bits : g_bits) / 8;
     std::memset(buffer, static_cast<int>(g_renders & 0xFF), bytes);
     g_tick += g_rate ? static_cast<uint32_t>(uint64_t(frames) * 64000 / g_rate) : 0;
     ShowRender(g_renders);
@@ -115,8 +121,9 @@ EXPORT void* __stdcall EmuAPU(void* buffer, uint32_t frames, uint8_t mode) {
 #endif
 
 #ifndef FAKE_OMIT_GetAPUData
-EXPORT void __stdcall GetAPUData(uint8_t** ram, uint8_t** extraRam, uint8_t** outPorts, uint32_t** tick,
-                                 uint8_t** dspRegs, uint8_t** voices, uint32_t** peakLeft, uint32_t** peakRight) {
+EXPORT void __stdcall GetAPUData(uint8_t** ram, uint8_t** extraRam, uint8_t** outPorts,
+                                 uint32_t** tick, uint8_t** dspRegs, uint8_t** voices,
+                                 uint32_t** peakLeft, uint32_t** peakRight) {
     Record("GetAPUData");
     *ram = g_ram;
     *extraRam = g_extraRam;
@@ -130,8 +137,8 @@ EXPORT void __stdcall GetAPUData(uint8_t** ram, uint8_t** extraRam, uint8_t** ou
 #endif
 
 #ifndef FAKE_OMIT_GetScript700Data
-EXPORT void __stdcall GetScript700Data(void** header, uint32_t** work, uint16_t** pc, uint32_t** compare1,
-                                       uint32_t** compare2, uint32_t** wait) {
+EXPORT void __stdcall GetScript700Data(void** header, uint32_t** work, uint16_t** pc,
+                                       uint32_t** compare1, uint32_t** compare2, uint32_t** wait) {
     Record("GetScript700Data");
     *header = &g_scriptHeader;
     *work = g_scriptWork;
@@ -150,7 +157,8 @@ EXPORT uint32_t __stdcall GetScript700Version() {
 #endif
 
 #ifndef FAKE_OMIT_GetSPCRegs
-EXPORT void __stdcall GetSPCRegs(uint16_t* pc, uint8_t* a, uint8_t* y, uint8_t* x, uint8_t* psw, uint8_t* sp) {
+EXPORT void __stdcall GetSPCRegs(uint16_t* pc, uint8_t* a, uint8_t* y, uint8_t* x, uint8_t* psw,
+                                 uint8_t* sp) {
     Record("GetSPCRegs");
     *pc = static_cast<uint16_t>(0x1000 + g_renders);
     *a = static_cast<uint8_t>(g_renders + 1);
@@ -184,8 +192,8 @@ EXPORT uint32_t __stdcall SetAPULength(uint32_t song, uint32_t fade) {
 #endif
 
 #ifndef FAKE_OMIT_SetAPUOpt
-EXPORT void __stdcall SetAPUOpt(uint32_t cal, uint32_t channels, int32_t bits, uint32_t rate, uint32_t inter,
-                                uint32_t options) {
+EXPORT void __stdcall SetAPUOpt(uint32_t cal, uint32_t channels, int32_t bits, uint32_t rate,
+                                uint32_t inter, uint32_t options) {
     Record("SetAPUOpt %u %u %d %u %u %u", cal, channels, bits, rate, inter, options);
     g_channels = channels;
     g_bits = bits;
@@ -193,8 +201,10 @@ EXPORT void __stdcall SetAPUOpt(uint32_t cal, uint32_t channels, int32_t bits, u
 }
 #endif
 
-#define ONE_VALUE_CALL(name, type, fmt) \
-    EXPORT void __stdcall name(type value) { Record(#name " " fmt, value); }
+#define ONE_VALUE_CALL(name, type, fmt)      \
+    EXPORT void __stdcall name(type value) { \
+        Record(#name " " fmt, value);        \
+    }
 
 #ifndef FAKE_OMIT_SetAPUSmpClk
 ONE_VALUE_CALL(SetAPUSmpClk, uint32_t, "%u")
@@ -220,11 +230,15 @@ EXPORT uint32_t __stdcall SetScript700(const char* script) {
 #endif
 
 #ifndef FAKE_OMIT_SetScript700Callback
-EXPORT void __stdcall SetScript700Callback(void* callback) { Record("SetScript700Callback %s", callback ? "set" : "null"); }
+EXPORT void __stdcall SetScript700Callback(void* callback) {
+    Record("SetScript700Callback %s", callback ? "set" : "null");
+}
 #endif
 
 #ifndef FAKE_OMIT_SetTimerTrick
-EXPORT void __stdcall SetTimerTrick(uint32_t port, uint32_t ticks) { Record("SetTimerTrick %u %u", port, ticks); }
+EXPORT void __stdcall SetTimerTrick(uint32_t port, uint32_t ticks) {
+    Record("SetTimerTrick %u %u", port, ticks);
+}
 #endif
 
 #ifndef FAKE_OMIT_SNESAPUInfo

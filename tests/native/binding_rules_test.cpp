@@ -16,10 +16,11 @@ ExportMask AllBut(SnesApuExport missing) {
 
 TEST(SnesApuExports, NamesInBindingOrder) {
     const char* expected[kSnesApuExportCount] = {
-        "EmuAPU",       "GetAPUData",  "GetScript700Data", "GetScript700Version", "GetSPCRegs",
-        "LoadSPCFile",  "SeekAPU",     "SetAPULength",     "SetAPUOpt",           "SetAPUSmpClk",
-        "SetDSPAmp",    "SetDSPEFBCT", "SetDSPPitch",      "SetDSPStereo",        "SetScript700",
-        "SetScript700Callback", "SetTimerTrick", "SNESAPUInfo"};
+        "EmuAPU",        "GetAPUData",   "GetScript700Data", "GetScript700Version",
+        "GetSPCRegs",    "LoadSPCFile",  "SeekAPU",          "SetAPULength",
+        "SetAPUOpt",     "SetAPUSmpClk", "SetDSPAmp",        "SetDSPEFBCT",
+        "SetDSPPitch",   "SetDSPStereo", "SetScript700",     "SetScript700Callback",
+        "SetTimerTrick", "SNESAPUInfo"};
     for (size_t i = 0; i < kSnesApuExportCount; ++i) {
         EXPECT_STREQ(kSnesApuExports[i].name, expected[i]);
         EXPECT_EQ(static_cast<size_t>(kSnesApuExports[i].which), i);
@@ -56,8 +57,9 @@ TEST(VersionStrings, ValueIsCutAtItsFirstNulAndEmptyGivesTheDefault) {
 }
 
 TEST(LoadMessages, OneTextPerFailure) {
-    EXPECT_STREQ(LoadFailureMessage(1),
-                 "SNESapu.dll is missing or damaged .\r\nThis file is necessary for running Kestrel .");
+    EXPECT_STREQ(
+        LoadFailureMessage(1),
+        "SNESapu.dll is missing or damaged .\r\nThis file is necessary for running Kestrel .");
     const char* unsupported = LoadFailureMessage(2);
     ASSERT_NE(unsupported, nullptr);
     // Shift_JIS: starts with the library name and a lead byte, ends with the code.

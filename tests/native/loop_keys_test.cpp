@@ -30,9 +30,9 @@ TEST(LoopKeys, TabMovesForwardAndBackwardWithShift) {
 }
 
 TEST(LoopKeys, EveryHeldFunctionKeyTogglesItsChannel) {
-    EXPECT_EQ(DecideLoopKeys(Held({0x70}).data()).muteToggles, 0x01u);            // F1
-    EXPECT_EQ(DecideLoopKeys(Held({0x72, 0x77}).data()).muteToggles, 0x84u);      // F3 and F8
-    EXPECT_EQ(DecideLoopKeys(Held({0x78}).data()).muteToggles, 0x00u);            // F9 is no channel
+    EXPECT_EQ(DecideLoopKeys(Held({0x70}).data()).muteToggles, 0x01u);        // F1
+    EXPECT_EQ(DecideLoopKeys(Held({0x72, 0x77}).data()).muteToggles, 0x84u);  // F3 and F8
+    EXPECT_EQ(DecideLoopKeys(Held({0x78}).data()).muteToggles, 0x00u);        // F9 is no channel
 }
 
 TEST(LoopKeys, HeldKeysAllActTogether) {

@@ -9,13 +9,23 @@ namespace {
 
 TEST(MessageRoutes, NumbersReachTheirHandlers) {
     const MessageRouteRow expected[] = {
-        {5, MessageRoute::Size},          {6, MessageRoute::Activate},        {16, MessageRoute::Close},
-        {17, MessageRoute::QueryEndSession}, {46, MessageRoute::VKeyToItem},  {273, MessageRoute::Command},
-        {533, MessageRoute::CaptureChanged}, {563, MessageRoute::DropFiles},  {955, MessageRoute::WaveOpened},
-        {956, MessageRoute::WaveClosed},  {957, MessageRoute::WaveDone},      {1024, MessageRoute::HandOff},
+        {5, MessageRoute::Size},
+        {6, MessageRoute::Activate},
+        {16, MessageRoute::Close},
+        {17, MessageRoute::QueryEndSession},
+        {46, MessageRoute::VKeyToItem},
+        {273, MessageRoute::Command},
+        {533, MessageRoute::CaptureChanged},
+        {563, MessageRoute::DropFiles},
+        {955, MessageRoute::WaveOpened},
+        {956, MessageRoute::WaveClosed},
+        {957, MessageRoute::WaveDone},
+        {1024, MessageRoute::HandOff},
     };
-    for (const MessageRouteRow& row : expected) EXPECT_EQ(RouteMessage(row.message), row.route) << row.message;
-    for (uint32_t other : {0u, 1u, 15u, 274u, 958u, 1025u}) EXPECT_EQ(RouteMessage(other), MessageRoute::Other);
+    for (const MessageRouteRow& row : expected)
+        EXPECT_EQ(RouteMessage(row.message), row.route) << row.message;
+    for (uint32_t other : {0u, 1u, 15u, 274u, 958u, 1025u})
+        EXPECT_EQ(RouteMessage(other), MessageRoute::Other);
 }
 
 TEST(MessageRoutes, ActivationCodes) {
@@ -34,23 +44,39 @@ TEST(MenuRoutes, FileAndPlayListCommandsAreCarriedOutHereEverythingElseIsAnOptio
         {710, MenuAction::Append},   {711, MenuAction::Insert},       {712, MenuAction::Remove},
         {713, MenuAction::Clear},    {720, MenuAction::MoveUp},       {721, MenuAction::MoveDown},
     };
-    for (const MenuRouteRow& row : expected) EXPECT_EQ(RouteMenuCommand(row.id), row.action) << row.id;
-    for (uint32_t id : {101u, 200u, 600u, 700u, 714u, 1001u}) EXPECT_EQ(RouteMenuCommand(id), MenuAction::Option) << id;
+    for (const MenuRouteRow& row : expected)
+        EXPECT_EQ(RouteMenuCommand(row.id), row.action) << row.id;
+    for (uint32_t id : {101u, 200u, 600u, 700u, 714u, 1001u})
+        EXPECT_EQ(RouteMenuCommand(id), MenuAction::Option) << id;
 }
 
 TEST(ControlRoutes, ButtonsActOnClickAndDoubleClickOnly) {
-    struct Case { uint32_t id; ControlAction action; uint32_t argument; };
+    struct Case {
+        uint32_t id;
+        ControlAction action;
+        uint32_t argument;
+    };
     const Case cases[] = {
-        {0, ControlAction::OpenFile, 0},   {1, ControlAction::Play, 0},
-        {2, ControlAction::Restart, 0},    {3, ControlAction::Pause, 0},
-        {4, ControlAction::Stop, 0},       {10, ControlAction::ToggleChannel, 0x01},
-        {13, ControlAction::ToggleChannel, 0x08}, {17, ControlAction::ToggleChannel, 0x80},
-        {20, ControlAction::SlowOrRewind, 0}, {21, ControlAction::FastOrForward, 0},
-        {40, ControlAction::MoveUp, 0},    {41, ControlAction::MoveDown, 0},
-        {42, ControlAction::SaveList, 0},  {43, ControlAction::AppendButton, 0},
-        {44, ControlAction::Remove, 0},    {45, ControlAction::Clear, 0},
-        {5, ControlAction::None, 0},       {18, ControlAction::None, 0},
-        {46, ControlAction::None, 0},      {999, ControlAction::None, 0},
+        {0, ControlAction::OpenFile, 0},
+        {1, ControlAction::Play, 0},
+        {2, ControlAction::Restart, 0},
+        {3, ControlAction::Pause, 0},
+        {4, ControlAction::Stop, 0},
+        {10, ControlAction::ToggleChannel, 0x01},
+        {13, ControlAction::ToggleChannel, 0x08},
+        {17, ControlAction::ToggleChannel, 0x80},
+        {20, ControlAction::SlowOrRewind, 0},
+        {21, ControlAction::FastOrForward, 0},
+        {40, ControlAction::MoveUp, 0},
+        {41, ControlAction::MoveDown, 0},
+        {42, ControlAction::SaveList, 0},
+        {43, ControlAction::AppendButton, 0},
+        {44, ControlAction::Remove, 0},
+        {45, ControlAction::Clear, 0},
+        {5, ControlAction::None, 0},
+        {18, ControlAction::None, 0},
+        {46, ControlAction::None, 0},
+        {999, ControlAction::None, 0},
     };
     for (const Case& c : cases) {
         for (uint32_t code : {0u, 5u}) {
@@ -58,7 +84,8 @@ TEST(ControlRoutes, ButtonsActOnClickAndDoubleClickOnly) {
             EXPECT_EQ(r.action, c.action) << c.id << " code " << code;
             EXPECT_EQ(r.argument, c.argument) << c.id;
         }
-        for (uint32_t code : {1u, 2u, 6u}) EXPECT_EQ(RouteControlNotification(c.id, code).action, ControlAction::None);
+        for (uint32_t code : {1u, 2u, 6u})
+            EXPECT_EQ(RouteControlNotification(c.id, code).action, ControlAction::None);
     }
 }
 
@@ -77,7 +104,11 @@ TEST(ControlRoutes, OnlyThePlayListAndTheViewAreaNotify) {
 }
 
 TEST(OptionRoutes, IdRangesNameTheirSetting) {
-    struct Case { uint32_t id; OptionTarget target; int32_t argument; };
+    struct Case {
+        uint32_t id;
+        OptionTarget target;
+        int32_t argument;
+    };
     const Case cases[] = {
         {200, OptionTarget::Channels, 0},      {201, OptionTarget::Channels, 1},
         {202, OptionTarget::None, 0},          {216, OptionTarget::SampleWidth, 6},

@@ -46,14 +46,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MainTitle, ReadsA32ByteTitleWithoutTerminatorNoFurther) {
     std::vector<uint8_t> image = TagImage("", "G", 26);
-    std::memset(&image[kSongTitleOffset], 'S', kTitleFieldWidth);  // runs straight into the game title
+    std::memset(&image[kSongTitleOffset], 'S',
+                kTitleFieldWidth);  // runs straight into the game title
     EXPECT_EQ(ComposeTitle(kMin, true, image.data()), std::string(32, 'S') + " (G) - Lumivox");
 }
 
 TEST(AboutText, NamesTheLibraryOrFallsBackToStockWording) {
     EXPECT_EQ(ComposeAboutText("", ""),
               "Lumivox\r\nVersion 2.8.0\r\n\r\nSNESAPU.DLL\r\nVersion 2.0 compatible");
-    EXPECT_EQ(ComposeAboutText("Our APU", "1.2"), "Lumivox\r\nVersion 2.8.0\r\n\r\nOur APU\r\nVersion 1.2");
+    EXPECT_EQ(ComposeAboutText("Our APU", "1.2"),
+              "Lumivox\r\nVersion 2.8.0\r\n\r\nOur APU\r\nVersion 1.2");
 }
 
 }  // namespace

@@ -23,9 +23,9 @@ TEST(TagFileKind, SignaturesDecideTheKind) {
         {spc, KindSpc},
         {spc + "v0.30\x1a\x1a\x1a\x1e", KindSpc},
         {spc + "anything at all", KindSpc},
-        {spc.substr(0, 27), KindOther},                        // 27 bytes only
-        {"SNES-SPC700 Sound File Data", KindOther},            // trailing blank missing
-        {"snes-spc700 sound file data ", KindOther},           // case counts
+        {spc.substr(0, 27), KindOther},               // 27 bytes only
+        {"SNES-SPC700 Sound File Data", KindOther},   // trailing blank missing
+        {"snes-spc700 sound file data ", KindOther},  // case counts
         {std::string("SNES-SPC700\0Sound File Data ", 28), KindOther},
         {"Velmora Kestrel ListFile v1.0", KindList},
         {"Velmora Kestrel ListFile v1.0\r\nC:\\a.spc", KindList},

@@ -18,7 +18,9 @@ struct Patch {
     std::vector<uint8_t> bytes;
 };
 
-std::vector<uint8_t> Bytes(const char* text) { return {text, text + std::strlen(text)}; }
+std::vector<uint8_t> Bytes(const char* text) {
+    return {text, text + std::strlen(text)};
+}
 
 // Field text up to its first zero byte, never past its width.
 template <size_t N>
@@ -49,24 +51,48 @@ struct TagCase {
 // Binary layout: day 0x9E, month 0x9F, year 0xA0-0xA1, seconds 0xA9-0xAA, fade 0xAC-0xAE,
 // emulator byte of the text layout (0xD2) below '0'.
 const std::vector<TagCase> kTagCases = {
-    {"text seconds cut at first non-digit, fade blank dropped", 26,
-     {{0xA9, Bytes("1a0")}, {0xAC, Bytes("2000 ")}, {0xD2, {'0'}}}, "1", "2000", ""},
-    {"text seconds without fade get fade 0", 26, {{0xA9, Bytes("120")}, {0xD2, {'1'}}}, "120",
-     "0", ""},
-    {"text seconds with leading blank become empty", 26,
-     {{0xA9, Bytes(" 90")}, {0xAC, Bytes("5000")}, {0xD2, {'0'}}}, "", "5000", ""},
-    {"text fade filling its field", 26,
+    {"text seconds cut at first non-digit, fade blank dropped",
+     26,
+     {{0xA9, Bytes("1a0")}, {0xAC, Bytes("2000 ")}, {0xD2, {'0'}}},
+     "1",
+     "2000",
+     ""},
+    {"text seconds without fade get fade 0",
+     26,
+     {{0xA9, Bytes("120")}, {0xD2, {'1'}}},
+     "120",
+     "0",
+     ""},
+    {"text seconds with leading blank become empty",
+     26,
+     {{0xA9, Bytes(" 90")}, {0xAC, Bytes("5000")}, {0xD2, {'0'}}},
+     "",
+     "5000",
+     ""},
+    {"text fade filling its field",
+     26,
      {{0xA9, Bytes("87")}, {0xAC, Bytes("10380")}, {0xB1, Bytes("Artist")}, {0xD2, {'0'}}},
-     "87", "10380", ""},
-    {"text date left as written", 26,
+     "87",
+     "10380",
+     ""},
+    {"text date left as written",
+     26,
      {{0x9E, Bytes("12/26/2001")}, {0xA9, Bytes("60")}, {0xAC, Bytes("9000")}, {0xD2, {'0'}}},
-     "60", "9000", "12/26/2001"},
-    {"binary full date and plain times", 26,
-     {{0x9E, {7, 3, 0xCF, 0x07}}, {0xA9, {90, 0}}, {0xAC, {0xB8, 0x0B, 0}}}, "090", "03000",
+     "60",
+     "9000",
+     "12/26/2001"},
+    {"binary full date and plain times",
+     26,
+     {{0x9E, {7, 3, 0xCF, 0x07}}, {0xA9, {90, 0}}, {0xAC, {0xB8, 0x0B, 0}}},
+     "090",
+     "03000",
      "1999/03/07"},
-    {"binary capped times", 26,
-     {{0x9E, {4, 7, 0xD1, 0x07}}, {0xA9, {0xD2, 0x04}}, {0xAC, {0x40, 0xE2, 0x01}}}, "999",
-     "99999", "2001/07/04"},
+    {"binary capped times",
+     26,
+     {{0x9E, {4, 7, 0xD1, 0x07}}, {0xA9, {0xD2, 0x04}}, {0xAC, {0x40, 0xE2, 0x01}}},
+     "999",
+     "99999",
+     "2001/07/04"},
     {"binary seconds 5, fade 0 becomes 0", 26, {{0xA9, {5, 0}}}, "005", "0", ""},
     {"binary seconds 0 leaves both empty", 26, {{0x9E, {1, 1, 1, 0}}}, "", "", "0001/01/01"},
     {"binary month 13 empties the date", 26, {{0x9E, {7, 13, 0xCF, 0x07}}}, "", "", ""},
@@ -76,13 +102,23 @@ const std::vector<TagCase> kTagCases = {
     {"binary year 10000 empties the date", 26, {{0x9E, {31, 12, 0x10, 0x27}}}, "", "", ""},
     // Emulator byte 0 makes a text tag binary: "12" read as 0x3231 seconds, "100" as
     // 0x303031 ms, and the text date's day '1' (49) is no day.
-    {"text tag with emulator byte 0 converted as binary", 26,
-     {{0x9E, Bytes("12/26/2001")}, {0xA9, Bytes("12")}, {0xAC, Bytes("100")}}, "999", "99999", ""},
-    {"no tag empties time fields", 27,
-     {{0xA9, Bytes("120")}, {0xAC, Bytes("10000")}, {0xD2, {'0'}}}, "", "", ""},
+    {"text tag with emulator byte 0 converted as binary",
+     26,
+     {{0x9E, Bytes("12/26/2001")}, {0xA9, Bytes("12")}, {0xAC, Bytes("100")}},
+     "999",
+     "99999",
+     ""},
+    {"no tag empties time fields",
+     27,
+     {{0xA9, Bytes("120")}, {0xAC, Bytes("10000")}, {0xD2, {'0'}}},
+     "",
+     "",
+     ""},
 };
 
-void PrintTo(const TagCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TagCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TagCases : public ::testing::TestWithParam<TagCase> {};
 
@@ -101,13 +137,12 @@ TEST_P(TagCases, NormalizesToTextLayout) {
     EXPECT_EQ(FieldText(image.DumpDate), c.date);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TagCases, ::testing::ValuesIn(kTagCases),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, TagCases, ::testing::ValuesIn(kTagCases), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
 
 TEST(TagBinaryConversion, MovesArtistAndTrailingBytesByOne) {
     static SpcImageLayout image;
@@ -224,7 +259,8 @@ const RealTagCase kRealTags[] = {
     {"osoumen-special-cloud.spc", kText, "200", "5000", "08/05/2012", "osoumen"},
     {"puzzlen-desu-binary-fadeout.spc", kBinary, "003", "01000", "", "Nichibutsu Sound Team"},
     {"secret-of-mana-v010-binary.spc", kBinary, "", "", "2000/05/22", ""},
-    {"secret-of-the-stars-caves-text-date.spc", kText, "79", "9000", "12/26/2001", "Tukushi Sasaki"},
+    {"secret-of-the-stars-caves-text-date.spc", kText, "79", "9000", "12/26/2001",
+     "Tukushi Sasaki"},
     {"smw-title-xid6.spc", kText, "80", "7000", "", "Koji Kondo"},
     {"snesgss-808-malformed-xid6.spc", kText, "828", "9000", "", ""},
     {"snesgss-sounds-no-tag.spc", kNoTag, "", "", "", ""},
@@ -272,7 +308,8 @@ TEST(TagRealFiles, TableCoversTheWholeSet) {
     std::set<std::string> listed;
     for (const RealTagCase& c : kRealTags) listed.insert(c.file);
     std::set<std::string> present;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(LUMIVOX_SHARED_DIR) + "/spc"))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(LUMIVOX_SHARED_DIR) + "/spc"))
         if (entry.path().extension() == ".spc") present.insert(entry.path().filename().string());
     EXPECT_EQ(listed, present);
 }

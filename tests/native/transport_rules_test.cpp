@@ -15,12 +15,21 @@ TEST(TransportSpeedLadder, SlowAndFastSteps) {
     const struct {
         uint32_t speed, slow, fast;
     } cases[] = {
-        {0x4000, 0x10000, 0x553F},  {0x553F, 0x4000, 0x8000},    {0x8000, 0x553F, 0xAAC0},
-        {0xAAC0, 0x8000, 0xCCCC},   {0xCCCC, 0xAAC0, 0x10000},   {0x10000, 0xCCCC, 0x14000},
-        {0x14000, 0x10000, 0x18000}, {0x18000, 0x14000, 0x20000}, {0x20000, 0x18000, 0x30000},
-        {0x30000, 0x20000, 0x40000}, {0x40000, 0x30000, 0x10000},
+        {0x4000, 0x10000, 0x553F},
+        {0x553F, 0x4000, 0x8000},
+        {0x8000, 0x553F, 0xAAC0},
+        {0xAAC0, 0x8000, 0xCCCC},
+        {0xCCCC, 0xAAC0, 0x10000},
+        {0x10000, 0xCCCC, 0x14000},
+        {0x14000, 0x10000, 0x18000},
+        {0x18000, 0x14000, 0x20000},
+        {0x20000, 0x18000, 0x30000},
+        {0x30000, 0x20000, 0x40000},
+        {0x40000, 0x30000, 0x10000},
         // Off the ladder: back to 100 % either way.
-        {0x12345, 0x10000, 0x10000}, {0, 0x10000, 0x10000},       {0x3FFF, 0x10000, 0x10000},
+        {0x12345, 0x10000, 0x10000},
+        {0, 0x10000, 0x10000},
+        {0x3FFF, 0x10000, 0x10000},
         {0xFFFFFFFF, 0x10000, 0x10000},
     };
     for (const auto& c : cases) {
@@ -33,7 +42,7 @@ TEST(TransportOptionValues, RoundsHalfToEven) {
     const struct {
         double x;
         uint32_t r;
-    } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {2.4999, 2}, {2.5001, 3},
+    } cases[] = {{0.5, 0},  {1.5, 2},           {2.5, 2},           {2.4999, 2},       {2.5001, 3},
                  {-0.5, 0}, {-1.5, 0xFFFFFFFE}, {-2.5, 0xFFFFFFFE}, {-2.6, 0xFFFFFFFD}};
     for (const auto& c : cases) EXPECT_EQ(RoundHalfEvenU32(c.x), c.r) << c.x;
 }
@@ -116,7 +125,7 @@ TEST(TransportPlayLength, DefaultLengthChoice) {
         int32_t playdef;
         bool expected;
     } cases[] = {
-        {"", 0, true}, {"0", 0, true}, {"000", 0, true}, {"120", 0, false},
+        {"", 0, true},   {"0", 0, true},          {"000", 0, true}, {"120", 0, false},
         {"5", 0, false}, {"120", kFlagSet, true}, {"120", 1, true},
     };
     for (const auto& c : cases) {
@@ -196,8 +205,8 @@ TEST(TransportSilence, AudibleVoices) {
     EXPECT_FALSE(AnyVoiceAudible(DspRegs().r));
     EXPECT_TRUE(AnyVoiceAudible(DspRegs().Voice(0, 1, 0, 1).r));
     EXPECT_TRUE(AnyVoiceAudible(DspRegs().Voice(7, 0, 0x80, 0x7F).r));
-    EXPECT_FALSE(AnyVoiceAudible(DspRegs().Voice(3, 0x7F, 0x7F, 0).r));   // no envelope
-    EXPECT_FALSE(AnyVoiceAudible(DspRegs().Voice(3, 0, 0, 0x7F).r));      // no volume
+    EXPECT_FALSE(AnyVoiceAudible(DspRegs().Voice(3, 0x7F, 0x7F, 0).r));  // no envelope
+    EXPECT_FALSE(AnyVoiceAudible(DspRegs().Voice(3, 0, 0, 0x7F).r));     // no volume
     EXPECT_FALSE(AnyVoiceAudible(DspRegs().Voice(2, 0x7F, 0, 0).Voice(5, 0, 0, 0x20).r));
 }
 
@@ -253,7 +262,7 @@ TEST(TransportDeviceMessages, EachOpenErrorHasItsText) {
         uint32_t code;
         const char* text;
     } cases[] = {
-        {4, "Can't open audio device .1"}, {6, "Can't open audio device .2"},
+        {4, "Can't open audio device .1"},  {6, "Can't open audio device .2"},
         {32, "Can't open audio device .3"}, {2, "Can't open audio device .4"},
         {1, "Can't open audio device .4"},  {11, "Can't open audio device .4"},
     };

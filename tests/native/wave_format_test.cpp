@@ -41,7 +41,12 @@ TEST(WaveFormat, FloatIsExtensibleWithFloatSubFormat) {
 }
 
 TEST(WaveFormat, ContainerWidthDecidesPlainOrExtensible) {
-    struct Case { int32_t bit; uint16_t tag; uint16_t cbSize; WaveSubFormat sub; };
+    struct Case {
+        int32_t bit;
+        uint16_t tag;
+        uint16_t cbSize;
+        WaveSubFormat sub;
+    };
     const Case cases[] = {
         {1, kFormatTagPcm, 0, WaveSubFormat::None},
         {2, kFormatTagPcm, 0, WaveSubFormat::None},

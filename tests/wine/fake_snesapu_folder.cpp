@@ -14,11 +14,14 @@ std::string FakeSnesApuFolder(const char* variant) {
 
 std::string FakeCalls() {
     using LogFn = const char*(__stdcall*)();
-    auto log = reinterpret_cast<LogFn>(reinterpret_cast<void*>(GetProcAddress(SnesApu.Module, "FakeCallLog")));
+    auto log = reinterpret_cast<LogFn>(
+        reinterpret_cast<void*>(GetProcAddress(SnesApu.Module, "FakeCallLog")));
     return log ? log() : "";
 }
 
 void ClearFakeCalls() {
     using ClearFn = void(__stdcall*)();
-    if (auto clear = reinterpret_cast<ClearFn>(reinterpret_cast<void*>(GetProcAddress(SnesApu.Module, "FakeClearLog")))) clear();
+    if (auto clear = reinterpret_cast<ClearFn>(
+            reinterpret_cast<void*>(GetProcAddress(SnesApu.Module, "FakeClearLog"))))
+        clear();
 }

@@ -8,11 +8,12 @@
 namespace {
 
 std::vector<HWND> TabStops(CWINDOWMAIN& m) {
-    std::vector<HWND> stops = {m.OpenButton.Handle(), m.PlayButton.Handle(), m.RestartButton.Handle(),
-                               m.PauseButton.Handle(), m.StopButton.Handle()};
+    std::vector<HWND> stops = {m.OpenButton.Handle(), m.PlayButton.Handle(),
+                               m.RestartButton.Handle(), m.PauseButton.Handle(),
+                               m.StopButton.Handle()};
     for (CWINDOW& channel : m.ChannelButtons) stops.push_back(channel.Handle());
-    for (CWINDOW* w : {&m.SlowButton, &m.FastButton, &m.PlayListBox, &m.UpButton, &m.DownButton, &m.SaveButton,
-                       &m.AppendButton, &m.RemoveButton, &m.ClearButton})
+    for (CWINDOW* w : {&m.SlowButton, &m.FastButton, &m.PlayListBox, &m.UpButton, &m.DownButton,
+                       &m.SaveButton, &m.AppendButton, &m.RemoveButton, &m.ClearButton})
         stops.push_back(w->Handle());
     return stops;
 }
@@ -54,8 +55,8 @@ TEST_F(MainWindowTest, TabKeysGoThroughTheMessageLoop) {
 }
 
 TEST_F(MainWindowTest, FocusStaysWhereItIsWhileAnotherWindowIsInFront) {
-    HWND other = CreateWindowExA(0, "Static", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 700, 500, 200, 100,
-                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND other = CreateWindowExA(0, "Static", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 700, 500,
+                                 200, 100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     SetForegroundWindow(other);
     PumpMessages();
     ASSERT_EQ(GetForegroundWindow(), other);

@@ -25,7 +25,7 @@ TEST_F(MainWindowTest, EveryControlKeyDownTogglesAltButtonsIncludingRepeats) {
     ExpectModeCaptions(Main(), "Rew", "FF", "Insert");
     PressKey(VK_CONTROL, false);  // auto-repeat
     ExpectModeCaptions(Main(), "Slow", "Fast", "Append");
-    PressKey(VK_CONTROL, true);   // releasing does nothing
+    PressKey(VK_CONTROL, true);  // releasing does nothing
     ExpectModeCaptions(Main(), "Slow", "Fast", "Append");
 }
 

@@ -44,7 +44,8 @@ const Expected kTable[] = {
     {&CWINDOWMAIN::SortList, 0, "ListBox", 3001, "", 0, 210, 220, 130, WS_CHILD | LBS_SORT, 0},
     {&CWINDOWMAIN::ShuffleList, 0, "ListBox", 3000, "", 0, 210, 220, 130, WS_CHILD, 0},
     {&CWINDOWMAIN::PlayListBox, 0, "ListBox", 3002, "", 300, 0, 215, 130,
-     WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_WANTKEYBOARDINPUT | LBS_DISABLENOSCROLL,
+     WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_WANTKEYBOARDINPUT |
+         LBS_DISABLENOSCROLL,
      WS_EX_CLIENTEDGE | WS_EX_NOPARENTNOTIFY},
     {&CWINDOWMAIN::UpButton, 0, "Button", 40, "A", 518, 0, 21, 21, kPush, kButtonEx},
     {&CWINDOWMAIN::DownButton, 0, "Button", 41, "V", 518, 103, 21, 21, kPush, kButtonEx},
@@ -95,16 +96,19 @@ TEST_F(MainWindowTest, EveryControlMatchesTheLayoutTable) {
         } else {
             EXPECT_EQ(rect.bottom - rect.top, e.height);
         }
-        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)), Main().UiFont.Handle());
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)),
+                  Main().UiFont.Handle());
     }
 }
 
 TEST_F(MainWindowTest, ControlsExistInCreationOrderAndNoOthers) {
     std::vector<HWND> children;
-    for (HWND child = GetWindow(MainHandle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    for (HWND child = GetWindow(MainHandle(), GW_CHILD); child;
+         child = GetWindow(child, GW_HWNDNEXT))
         children.push_back(child);
     ASSERT_EQ(children.size(), sizeof kTable / sizeof kTable[0]);
-    for (size_t i = 0; i < children.size(); ++i) EXPECT_EQ(children[i], ControlOf(Main(), kTable[i])) << i;
+    for (size_t i = 0; i < children.size(); ++i)
+        EXPECT_EQ(children[i], ControlOf(Main(), kTable[i])) << i;
 }
 
 TEST_F(MainWindowTest, ClientAreaIsFixedAt544By154) {

@@ -37,9 +37,11 @@ protected:
 };
 
 const char kRealtimeText[] =
-    "Warning!!!\r\nSetting priority as Realtime may Halt Windows !\r\nDid you really want to change priority ?!        ";
+    "Warning!!!\r\nSetting priority as Realtime may Halt Windows !\r\nDid you really want to "
+    "change priority ?!        ";
 const char kHighText[] =
-    "Caution !\r\nSetting priority to Highest will low perfomance of other application .\r\nChange priority ?";
+    "Caution !\r\nSetting priority to Highest will low perfomance of other application .\r\nChange "
+    "priority ?";
 
 TEST_F(PriorityTest, RealTimeRefusedKeepsSettingAndProcess) {
     answer = IDNO;
@@ -70,8 +72,8 @@ TEST_F(PriorityTest, HighAcceptedIsAppliedAndNotAskedAgain) {
 }
 
 TEST_F(PriorityTest, OtherClassesAreAcceptedWithoutAsking) {
-    for (DWORD value : {IDLE_PRIORITY_CLASS, BELOW_NORMAL_PRIORITY_CLASS, ABOVE_NORMAL_PRIORITY_CLASS,
-                        NORMAL_PRIORITY_CLASS}) {
+    for (DWORD value : {IDLE_PRIORITY_CLASS, BELOW_NORMAL_PRIORITY_CLASS,
+                        ABOVE_NORMAL_PRIORITY_CLASS, NORMAL_PRIORITY_CLASS}) {
         ChangePriority(value);
         EXPECT_EQ(Settings.PRIORITY, value);
         EXPECT_EQ(ReadPriority(), value);

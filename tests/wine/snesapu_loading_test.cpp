@@ -22,7 +22,9 @@ struct LoadCase {
     bool script700;
 };
 
-void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.variant; }
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.variant;
+}
 
 class LoadingMatrix : public ::testing::TestWithParam<LoadCase> {
 protected:
@@ -86,11 +88,13 @@ TEST(LoadSnesApu, LibraryPathIsTheProgramFolderPlusItsName) {
 }
 
 TEST(SnesApuVersionStrings, ReadOnlyFromTheLanguageNeutralBlock) {
-    const SnesApuVersionStrings own = ReadSnesApuVersionStrings(FakeSnesApuFolder("complete").c_str());
+    const SnesApuVersionStrings own =
+        ReadSnesApuVersionStrings(FakeSnesApuFolder("complete").c_str());
     EXPECT_EQ(own.Description, "Fake emulation library for tests");
     EXPECT_EQ(own.ProductVersion, "2.99 test double");
 
-    const SnesApuVersionStrings english = ReadSnesApuVersionStrings(FakeSnesApuFolder("english_block").c_str());
+    const SnesApuVersionStrings english =
+        ReadSnesApuVersionStrings(FakeSnesApuFolder("english_block").c_str());
     EXPECT_EQ(english.Description, "SNESAPU.DLL");
     EXPECT_EQ(english.ProductVersion, "2.0 compatible");
 

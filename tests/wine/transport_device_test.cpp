@@ -12,8 +12,10 @@ TEST_F(TransportTest, EachOpenFailureShowsItsMessageAndStaysStopped) {
         MMRESULT code;
         const char* text;
     } cases[] = {
-        {MMSYSERR_ALLOCATED, "Can't open audio device .1"}, {MMSYSERR_NODRIVER, "Can't open audio device .2"},
-        {WAVERR_BADFORMAT, "Can't open audio device .3"},   {MMSYSERR_BADDEVICEID, "Can't open audio device .4"},
+        {MMSYSERR_ALLOCATED, "Can't open audio device .1"},
+        {MMSYSERR_NODRIVER, "Can't open audio device .2"},
+        {WAVERR_BADFORMAT, "Can't open audio device .3"},
+        {MMSYSERR_BADDEVICEID, "Can't open audio device .4"},
         {MMSYSERR_NOMEM, "Can't open audio device .4"},
     };
     for (const auto& c : cases) {

@@ -74,8 +74,8 @@ TEST_F(EndOfItemTest, TaggedItemIgnoresSilenceAndEndsAtItsTick) {
 TEST_F(EndOfItemTest, PlayOrdersAfterTheEnd) {
     const struct {
         uint32_t order;
-        bool open;      // still playing afterwards
-        bool restart;   // closing with a restart request
+        bool open;     // still playing afterwards
+        bool restart;  // closing with a restart request
     } cases[] = {
         {0, false, false}, {1, false, false}, {2, false, false}, {3, false, false},
         {4, false, false}, {5, false, true},  {6, true, false},  {77, true, false},

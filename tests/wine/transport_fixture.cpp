@@ -18,13 +18,17 @@ Lines TransportTest::messages;
 namespace {
 
 int WINAPI RecordMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    const bool proper = owner == MainObject->MainWindow.Handle() && std::strcmp(caption, kMessageCaption) == 0 &&
+    const bool proper = owner == MainObject->MainWindow.Handle() &&
+                        std::strcmp(caption, kMessageCaption) == 0 &&
                         (type & MB_ICONMASK) == MB_ICONWARNING;
-    TransportTest::messages.push_back(proper ? text : std::string("(wrong owner, caption or icon) ") + text);
+    TransportTest::messages.push_back(
+        proper ? text : std::string("(wrong owner, caption or icon) ") + text);
     return IDOK;
 }
 
-bool StartsWith(const std::string& line, const char* prefix) { return line.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& line, const char* prefix) {
+    return line.rfind(prefix, 0) == 0;
+}
 
 Lines SplitLines(const std::string& text) {
     Lines lines;
@@ -100,7 +104,8 @@ void TransportTest::ClearCalls() {
 Lines TransportTest::DeviceCalls() {
     Lines calls;
     for (const std::string& call : WaveOutLog.calls)
-        if (!StartsWith(call, "Prepare") && !StartsWith(call, "Unprepare") && !StartsWith(call, "Write"))
+        if (!StartsWith(call, "Prepare") && !StartsWith(call, "Unprepare") &&
+            !StartsWith(call, "Write"))
             calls.push_back(call);
     return calls;
 }
@@ -112,14 +117,18 @@ void TransportTest::SetTagTimes(const char* seconds, const char* fade) {
     std::memcpy(SpcImage.FadeMilliseconds, fade, strnlen(fade, sizeof SpcImage.FadeMilliseconds));
 }
 
-std::string TransportTest::TempPath(const std::string& name) { return tempDir_ + name; }
+std::string TransportTest::TempPath(const std::string& name) {
+    return tempDir_ + name;
+}
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string SharedSpcPath(const char* name) { return std::string("Z:") + LUMIVOX_SHARED_DIR + "/spc/" + name; }
+std::string SharedSpcPath(const char* name) {
+    return std::string("Z:") + LUMIVOX_SHARED_DIR + "/spc/" + name;
+}
 
 std::string ReadSharedSpc(const char* name) {
     std::ifstream in(SharedSpcPath(name), std::ios::binary);

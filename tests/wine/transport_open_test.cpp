@@ -67,7 +67,8 @@ TEST_F(TransportTest, OpeningASongLoadsNormalisesAndPlaysIt) {
 TEST_F(TransportTest, FileWithoutTagTakesItsTitleFromTheFileName) {
     OpenSpc(SharedSpcPath("elix-smash-it-no-tag.spc").c_str());
     EXPECT_EQ(SpcImage.TitleFromFileName, 1);
-    EXPECT_EQ(Field(SpcImage.SongTitle).rfind("elix-smash-it-no-tag", 0), 0u) << Field(SpcImage.SongTitle);
+    EXPECT_EQ(Field(SpcImage.SongTitle).rfind("elix-smash-it-no-tag", 0), 0u)
+        << Field(SpcImage.SongTitle);
     EXPECT_EQ(Field(SpcImage.PlaySeconds), "");
     EXPECT_EQ(Field(SpcImage.FadeMilliseconds), "");
     EXPECT_NE(PlaybackState.DefaultLength, 0);
@@ -80,7 +81,8 @@ TEST_F(TransportTest, BracketedFileNameStillGivesTheTitle) {
     WriteBytes(path, ReadSharedSpc("elix-smash-it-no-tag.spc"));
     OpenSpc(path.c_str());
     EXPECT_EQ(SpcImage.TitleFromFileName, 1);
-    EXPECT_EQ(Field(SpcImage.SongTitle).rfind("Eyes on Me! [2 = Original]", 0), 0u) << Field(SpcImage.SongTitle);
+    EXPECT_EQ(Field(SpcImage.SongTitle).rfind("Eyes on Me! [2 = Original]", 0), 0u)
+        << Field(SpcImage.SongTitle);
 }
 
 // An xid6 area past the image is never read; a tag without a song title takes the name.
@@ -90,7 +92,8 @@ TEST_F(TransportTest, LongerFileFillsTheImageWithItsFirstBytesOnly) {
     ASSERT_GT(file.size(), kSpcImageSize);
     OpenSpc(SharedSpcPath(name).c_str());
 
-    EXPECT_EQ(std::memcmp(ImageBytes(SpcImage) + 0x100, file.data() + 0x100, kSpcImageSize - 0x100), 0);
+    EXPECT_EQ(std::memcmp(ImageBytes(SpcImage) + 0x100, file.data() + 0x100, kSpcImageSize - 0x100),
+              0);
     EXPECT_EQ(SpcImage.TitleFromFileName, 1);
     EXPECT_EQ(Field(SpcImage.PlaySeconds), "828");
     EXPECT_EQ(Field(SpcImage.FadeMilliseconds), "9000");
@@ -157,7 +160,7 @@ TEST_F(PlayingSongTest, SignatureOnlyFileReplacesOnlyItsBytesAndRestarts) {
     const uint8_t* now = ImageBytes(SpcImage);
     const uint8_t* was = ImageBytes(before_);
     EXPECT_EQ(std::memcmp(now, kSignature, 28), 0);
-    EXPECT_EQ(std::memcmp(now + 28, was + 28, 0x2E - 28), 0);          // rest of header, registers
+    EXPECT_EQ(std::memcmp(now + 28, was + 28, 0x2E - 28), 0);  // rest of header, registers
     EXPECT_EQ(std::memcmp(now + 0x100, was + 0x100, kSpcImageSize - 0x100), 0);  // RAM, DSP
     EXPECT_EQ(std::string(CurrentPath), path);
     EXPECT_TRUE(messages.empty());
@@ -180,7 +183,9 @@ TEST_F(PlayingSongTest, TruncatedFileReplacesOnlyWhatItHolds) {
 
     const uint8_t* now = ImageBytes(SpcImage);
     EXPECT_EQ(std::memcmp(now + 0x100, file.data() + 0x100, file.size() - 0x100), 0);
-    EXPECT_EQ(std::memcmp(now + file.size(), ImageBytes(before_) + file.size(), kSpcImageSize - file.size()), 0);
+    EXPECT_EQ(std::memcmp(now + file.size(), ImageBytes(before_) + file.size(),
+                          kSpcImageSize - file.size()),
+              0);
     EXPECT_EQ(Field(SpcImage.SongTitle), "Undersea Palace");
     EXPECT_EQ(SpcImage.TitleFromFileName, 0);
     EXPECT_TRUE(messages.empty());

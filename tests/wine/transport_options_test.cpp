@@ -12,13 +12,15 @@
 
 namespace {
 
-uint8_t& MuteByte(int voice) { return SnesApu.Voices[voice * kVoiceRecordSize + kVoiceMuteByte]; }
+uint8_t& MuteByte(int voice) {
+    return SnesApu.Voices[voice * kVoiceRecordSize + kVoiceMuteByte];
+}
 
 TEST_F(TransportTest, StereoTransferInOrderWithRoundedProducts) {
     Settings.SPEED = 0x8000;
-    Settings.SPEEDTUN = 5;      // 0x8000 x 5 / 65536 = 2.5 -> 2
+    Settings.SPEEDTUN = 5;  // 0x8000 x 5 / 65536 = 2.5 -> 2
     Settings.PITCHSNC = kFlagSet;
-    Settings.PITCH = 32003;     // 0x8000 x 32003 / 65536 = 16001.5 -> 16002 (a tie going up)
+    Settings.PITCH = 32003;  // 0x8000 x 32003 / 65536 = 16001.5 -> 16002 (a tie going up)
     Settings.OPTION = 0x0C;
     Settings.SEPARATE = 0x4000;
     Settings.FEEDBACK = -1234;
@@ -29,10 +31,10 @@ TEST_F(TransportTest, StereoTransferInOrderWithRoundedProducts) {
 
     StartPlayback();
 
-    EXPECT_EQ(LibraryCalls(), (Lines{"LoadSPCFile 00000000", "SetAPUOpt 3 2 16 44100 3 12",
-                                     "SetAPUSmpClk 32770", "SetDSPPitch 16002", "SetDSPStereo 16384",
-                                     "SetDSPEFBCT -1234", "SetDSPAmp 98304",
-                                     "SetAPULength 7680000 640000"}));
+    EXPECT_EQ(LibraryCalls(),
+              (Lines{"LoadSPCFile 00000000", "SetAPUOpt 3 2 16 44100 3 12", "SetAPUSmpClk 32770",
+                     "SetDSPPitch 16002", "SetDSPStereo 16384", "SetDSPEFBCT -1234",
+                     "SetDSPAmp 98304", "SetAPULength 7680000 640000"}));
     EXPECT_EQ(PlaybackState.EndTick, 8543680u);
     EXPECT_EQ(PlaybackState.DefaultLength, 0);
     for (int v = 0; v < 8; ++v)
@@ -53,9 +55,9 @@ TEST_F(TransportTest, MonoLeavesOutStereoCallsAndBits) {
 
     StartPlayback();
 
-    EXPECT_EQ(LibraryCalls(), (Lines{"LoadSPCFile 00000000", "SetAPUOpt 1 1 8 22050 0 19",
-                                     "SetAPUSmpClk 65533", "SetDSPPitch 32000", "SetDSPAmp 65536",
-                                     "SetAPULength 320000 0"}));
+    EXPECT_EQ(LibraryCalls(),
+              (Lines{"LoadSPCFile 00000000", "SetAPUOpt 1 1 8 22050 0 19", "SetAPUSmpClk 65533",
+                     "SetDSPPitch 32000", "SetDSPAmp 65536", "SetAPULength 320000 0"}));
     EXPECT_EQ(PlaybackState.EndTick, 320000u + 192000u + 31680u);
 }
 
@@ -90,7 +92,8 @@ TEST_F(TransportTest, PlayTimeOffSendsNoLengthAndDisarmsAStaleEnd) {
 
     StartPlayback();
 
-    for (const std::string& call : LibraryCalls()) EXPECT_NE(call.rfind("SetAPULength", 0), 0u) << call;
+    for (const std::string& call : LibraryCalls())
+        EXPECT_NE(call.rfind("SetAPULength", 0), 0u) << call;
     EXPECT_EQ(PlaybackState.EndTick, 0xFFFFFFFFu);
     EXPECT_EQ(PlaybackState.SilenceDeadline, 0u);
 }
@@ -105,8 +108,9 @@ TEST_F(TransportTest, OptionChangesReachTheLibraryOnlyWhileOpen) {
     Settings.AMP = 0x30000;
     Settings.MUTE = 0x02;
     ApplyOptions(kApplyToEmulator);
-    EXPECT_EQ(LibraryCalls(), (Lines{"SetAPUOpt 3 2 16 44100 3 0", "SetAPUSmpClk 65536", "SetDSPPitch 32000",
-                                     "SetDSPStereo 32768", "SetDSPEFBCT 32768", "SetDSPAmp 196608"}));
+    EXPECT_EQ(LibraryCalls(),
+              (Lines{"SetAPUOpt 3 2 16 44100 3 0", "SetAPUSmpClk 65536", "SetDSPPitch 32000",
+                     "SetDSPStereo 32768", "SetDSPEFBCT 32768", "SetDSPAmp 196608"}));
     EXPECT_EQ(MuteByte(1) & 1, 1);
     EXPECT_EQ(MuteByte(0) & 1, 0);
 }
@@ -148,14 +152,17 @@ TEST_F(TransportTest, ChannelMuteActions) {
         int action;
         uint32_t after;
     } cases[] = {
-        {0x00, 0x04, kMuteToggle, 0x04}, {0x04, 0x04, kMuteToggle, 0x00}, {0x05, 0x06, kMuteToggle, 0x01},
-        {0x01, 0x06, kMuteToggle, 0x07}, {0x00, 0x80, kMuteSet, 0x80},    {0x81, 0x80, kMuteSet, 0x81},
-        {0xFF, 0x81, kMuteClear, 0x7E},  {0x0F, 0x01, 7, 0x0E},           {0x1FF, 0x01, kMuteSet, 0xFF},
+        {0x00, 0x04, kMuteToggle, 0x04}, {0x04, 0x04, kMuteToggle, 0x00},
+        {0x05, 0x06, kMuteToggle, 0x01}, {0x01, 0x06, kMuteToggle, 0x07},
+        {0x00, 0x80, kMuteSet, 0x80},    {0x81, 0x80, kMuteSet, 0x81},
+        {0xFF, 0x81, kMuteClear, 0x7E},  {0x0F, 0x01, 7, 0x0E},
+        {0x1FF, 0x01, kMuteSet, 0xFF},
     };
     for (const auto& c : cases) {
         Settings.MUTE = c.before;
         SetChannelMute(c.mask, c.action);
-        EXPECT_EQ(Settings.MUTE, c.after) << std::hex << c.before << " " << int(c.mask) << " " << c.action;
+        EXPECT_EQ(Settings.MUTE, c.after)
+            << std::hex << c.before << " " << int(c.mask) << " " << c.action;
         for (int v = 0; v < 8; ++v) EXPECT_EQ(MuteByte(v) & 1, (c.after >> v) & 1) << "voice " << v;
     }
 }

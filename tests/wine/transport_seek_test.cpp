@@ -62,7 +62,9 @@ TEST_F(TransportTest, RewindAndForwardSeekBySeekTime) {
         bool forward;
         Lines calls;
     } cases[] = {
-        {kFlagSet, false, {"LoadSPCFile 00000000", "SetAPULength 7680000 640000", "SeekAPU 872000 255"}},
+        {kFlagSet,
+         false,
+         {"LoadSPCFile 00000000", "SetAPULength 7680000 640000", "SeekAPU 872000 255"}},
         {0, false, {"LoadSPCFile 00000000", "SetAPULength 7680000 640000", "SeekAPU 872000 0"}},
         {kFlagSet, true, {"SeekAPU 128000 255"}},
         {0, true, {"SeekAPU 128000 0"}},

@@ -15,12 +15,13 @@ std::string Named(const char* call, LPWAVEHDR header) {
     return std::string(call) + " " + std::to_string(header - WaveStream.Headers);
 }
 
-MMRESULT WINAPI Open(LPHWAVEOUT device, UINT id, LPCWAVEFORMATEX format, DWORD_PTR callback, DWORD_PTR instance,
-                     DWORD flags) {
+MMRESULT WINAPI Open(LPHWAVEOUT device, UINT id, LPCWAVEFORMATEX format, DWORD_PTR callback,
+                     DWORD_PTR instance, DWORD flags) {
     WaveOutLog.calls.push_back("Open");
     WaveOutLog.openedDevice = id;
     const size_t size = sizeof(WAVEFORMATEX) + format->cbSize;
-    std::memcpy(&WaveOutLog.openedFormat, format, size < sizeof(WAVEFORMATEXTENSIBLE) ? size : sizeof(WAVEFORMATEXTENSIBLE));
+    std::memcpy(&WaveOutLog.openedFormat, format,
+                size < sizeof(WAVEFORMATEXTENSIBLE) ? size : sizeof(WAVEFORMATEXTENSIBLE));
     WaveOutLog.openedCallback = callback;
     WaveOutLog.openedInstance = instance;
     WaveOutLog.openedFlags = flags;
@@ -28,10 +29,22 @@ MMRESULT WINAPI Open(LPHWAVEOUT device, UINT id, LPCWAVEFORMATEX format, DWORD_P
     return WaveOutLog.openResult;
 }
 
-MMRESULT WINAPI Close(HWAVEOUT) { WaveOutLog.calls.push_back("Close"); return 0; }
-MMRESULT WINAPI Reset(HWAVEOUT) { WaveOutLog.calls.push_back("Reset"); return 0; }
-MMRESULT WINAPI Pause(HWAVEOUT) { WaveOutLog.calls.push_back("Pause"); return 0; }
-MMRESULT WINAPI Restart(HWAVEOUT) { WaveOutLog.calls.push_back("Restart"); return 0; }
+MMRESULT WINAPI Close(HWAVEOUT) {
+    WaveOutLog.calls.push_back("Close");
+    return 0;
+}
+MMRESULT WINAPI Reset(HWAVEOUT) {
+    WaveOutLog.calls.push_back("Reset");
+    return 0;
+}
+MMRESULT WINAPI Pause(HWAVEOUT) {
+    WaveOutLog.calls.push_back("Pause");
+    return 0;
+}
+MMRESULT WINAPI Restart(HWAVEOUT) {
+    WaveOutLog.calls.push_back("Restart");
+    return 0;
+}
 
 MMRESULT WINAPI Prepare(HWAVEOUT, LPWAVEHDR header, UINT) {
     WaveOutLog.calls.push_back(Named("Prepare", header));
@@ -62,4 +75,6 @@ void RecordWaveOut() {
     WaveOut = {Open, Close, Reset, Pause, Restart, Prepare, Unprepare, Write};
 }
 
-void RestoreWaveOut() { WaveOut = RealWaveOutCalls(); }
+void RestoreWaveOut() {
+    WaveOut = RealWaveOutCalls();
+}

@@ -33,8 +33,8 @@ std::vector<Render> Renders() {
     while (std::getline(lines, line)) {
         Render r{};
         char address[32] = {};
-        if (std::sscanf(line.c_str(), "EmuAPU %31s %u %u peaks %u %u %u", address, &r.frames, &r.mode,
-                        &r.peakLeft, &r.peakRight, &r.voicePeaks) != 6)
+        if (std::sscanf(line.c_str(), "EmuAPU %31s %u %u peaks %u %u %u", address, &r.frames,
+                        &r.mode, &r.peakLeft, &r.peakRight, &r.voicePeaks) != 6)
             continue;
         r.buffer = reinterpret_cast<void*>(static_cast<uintptr_t>(std::stoull(address)));
         renders.push_back(r);
@@ -50,7 +50,8 @@ protected:
         ASSERT_EQ(LoadSnesApu(FakeSnesApuFolder(variant).c_str()), kStartupCompleted);
         ResetSettings(Settings);
         // As the transport does before opening, so the fake renders in the device's format.
-        SnesApu.SetAPUOpt(Settings.CAL, Settings.CHANNEL, Settings.BIT * 8, Settings.RATE, Settings.INTER, 0);
+        SnesApu.SetAPUOpt(Settings.CAL, Settings.CHANNEL, Settings.BIT * 8, Settings.RATE,
+                          Settings.INTER, 0);
         ClearFakeCalls();
         Settings.PLAYTIME = 0;  // the end-of-item test belongs to the transport's tests
         PlaybackState = PlaybackStateRecord{};
@@ -212,7 +213,8 @@ TEST_F(WaveStreamTest, TheDeviceGetsTheWholeFloatFormatAndWindowNotification) {
     EXPECT_EQ(f.Format.cbSize, 22);
     EXPECT_EQ(f.Samples.wValidBitsPerSample, 0);
     EXPECT_EQ(f.dwChannelMask, 0u);
-    const GUID ieeeFloat = {0x00000003, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+    const GUID ieeeFloat = {
+        0x00000003, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
     EXPECT_TRUE(IsEqualGUID(f.SubFormat, ieeeFloat));
 }
 

@@ -40,8 +40,7 @@ protected:
         return PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
     }
     static void DropQuit() {
-        while (QuitPosted()) {
-        }
+        while (QuitPosted()) {}
     }
 };
 
@@ -171,7 +170,8 @@ TEST_F(WindowProcTest, ResyncAdoptsPriorityAndTopmostChangedFromOutside) {
     EXPECT_EQ(Settings.TOPMOST, -1);
     EXPECT_EQ(Settings.PRIORITY, static_cast<uint32_t>(HIGH_PRIORITY_CLASS));
 
-    SetWindowPos(MainHandle(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(MainHandle(), HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Handle(WM_ACTIVATE, 3);
     EXPECT_EQ(Settings.TOPMOST, 0);
 }

@@ -4,13 +4,10 @@
 
 #include "spc_image_builder.h"
 
-std::vector<uint8_t> FuzzCase::build() const
-{
+std::vector<uint8_t> FuzzCase::build() const {
     SpcImageBuilder b;
-    for (const FuzzData& d : data)
-        b.put(d.addr, d.bytes);
-    for (int r = 0; r < 128; ++r)
-        b.preset(uint8_t(r), regs[r]);
+    for (const FuzzData& d : data) b.put(d.addr, d.bytes);
+    for (int r = 0; r < 128; ++r) b.preset(uint8_t(r), regs[r]);
     for (const FuzzStep& s : steps) {
         switch (s.kind) {
         case FuzzStep::Write: b.write(s.reg, s.value); break;
@@ -26,8 +23,7 @@ std::vector<uint8_t> FuzzCase::build() const
     return b.build();
 }
 
-uint64_t FuzzCase::step_cycles(const FuzzStep& s)
-{
+uint64_t FuzzCase::step_cycles(const FuzzStep& s) {
     switch (s.kind) {
     case FuzzStep::Write: return 10;
     case FuzzStep::WriteWord: return 9;
@@ -43,26 +39,23 @@ uint64_t FuzzCase::step_cycles(const FuzzStep& s)
 
 namespace {
 
-const char* register_name(uint8_t reg)
-{
-    static const char* const voice[16] = {"VOLL", "VOLR", "PITCHL", "PITCHH", "SRCN", "ADSR1",
-                                          "ADSR2", "GAIN", "ENVX", "OUTX", "$xA", "$xB",
-                                          nullptr, nullptr, "$xE", "FIR"};
+const char* register_name(uint8_t reg) {
+    static const char* const voice[16] = {"VOLL",  "VOLR",  "PITCHL", "PITCHH", "SRCN", "ADSR1",
+                                          "ADSR2", "GAIN",  "ENVX",   "OUTX",   "$xA",  "$xB",
+                                          nullptr, nullptr, "$xE",    "FIR"};
     static const char* const column_c[8] = {"MVOLL", "MVOLR", "EVOLL", "EVOLR",
-                                            "KON", "KOFF", "FLG", "ENDX"};
-    static const char* const column_d[8] = {"EFB", "$1D", "PMON", "NON", "EON", "DIR", "ESA", "EDL"};
+                                            "KON",   "KOFF",  "FLG",   "ENDX"};
+    static const char* const column_d[8] = {"EFB", "$1D", "PMON", "NON",
+                                            "EON", "DIR", "ESA",  "EDL"};
     const int low = reg & 0x0F, row = (reg >> 4) & 7;
-    if (low == 0x0C)
-        return column_c[row];
-    if (low == 0x0D)
-        return column_d[row];
+    if (low == 0x0C) return column_c[row];
+    if (low == 0x0D) return column_d[row];
     return voice[low];
 }
 
 }  // namespace
 
-std::string FuzzCase::describe(const FuzzStep& s)
-{
+std::string FuzzCase::describe(const FuzzStep& s) {
     char text[96];
     switch (s.kind) {
     case FuzzStep::Write:
@@ -70,8 +63,8 @@ std::string FuzzCase::describe(const FuzzStep& s)
         const char* how = s.kind == FuzzStep::Write ? "write" : "write (MOVW)";
         const int low = s.reg & 0x0F;
         if (low == 0x0C || low == 0x0D)
-            std::snprintf(text, sizeof text, "%s %s ($%02X) = $%02X", how, register_name(s.reg), s.reg,
-                          s.value);
+            std::snprintf(text, sizeof text, "%s %s ($%02X) = $%02X", how, register_name(s.reg),
+                          s.reg, s.value);
         else
             std::snprintf(text, sizeof text, "%s V%d %s ($%02X) = $%02X", how, s.reg >> 4,
                           register_name(s.reg), s.reg, s.value);
@@ -82,7 +75,9 @@ std::string FuzzCase::describe(const FuzzStep& s)
     case FuzzStep::Copy:
         std::snprintf(text, sizeof text, "copy $%02X to $%02X %u times", s.reg, s.value, s.count);
         break;
-    case FuzzStep::Poke: std::snprintf(text, sizeof text, "store $%02X at $%04X", s.value, s.count); break;
+    case FuzzStep::Poke:
+        std::snprintf(text, sizeof text, "store $%02X at $%04X", s.value, s.count);
+        break;
     case FuzzStep::Poll:
         std::snprintf(text, sizeof text, "read $%02X until a bit of $%02X is set", s.reg, s.value);
         break;
@@ -93,8 +88,7 @@ std::string FuzzCase::describe(const FuzzStep& s)
     return text;
 }
 
-std::vector<uint64_t> step_start_frames(const FuzzCase& c)
-{
+std::vector<uint64_t> step_start_frames(const FuzzCase& c) {
     std::vector<uint64_t> frames;
     uint64_t cycle = 0;
     for (const FuzzStep& s : c.steps) {
@@ -104,8 +98,7 @@ std::vector<uint64_t> step_start_frames(const FuzzCase& c)
     return frames;
 }
 
-std::string listing(const FuzzCase& c)
-{
+std::string listing(const FuzzCase& c) {
     std::string out;
     char line[128];
     for (const FuzzData& d : c.data) {
@@ -114,8 +107,7 @@ std::string listing(const FuzzCase& c)
         out += line;
     }
     for (int r = 0; r < 128; ++r) {
-        if (c.regs[r] == 0)
-            continue;
+        if (c.regs[r] == 0) continue;
         std::snprintf(line, sizeof line, ".preset(0x%02X, 0x%02X)  // %s\n", r, c.regs[r],
                       register_name(uint8_t(r)) ? register_name(uint8_t(r)) : "?");
         out += line;
@@ -124,16 +116,23 @@ std::string listing(const FuzzCase& c)
     for (size_t i = 0; i < c.steps.size(); ++i) {
         const FuzzStep& s = c.steps[i];
         switch (s.kind) {
-        case FuzzStep::Write: std::snprintf(line, sizeof line, ".write(0x%02X, 0x%02X)", s.reg, s.value); break;
+        case FuzzStep::Write:
+            std::snprintf(line, sizeof line, ".write(0x%02X, 0x%02X)", s.reg, s.value);
+            break;
         case FuzzStep::WriteWord:
             std::snprintf(line, sizeof line, ".write_word(0x%02X, 0x%02X)", s.reg, s.value);
             break;
         case FuzzStep::WaitMs: std::snprintf(line, sizeof line, ".wait_ms(%u)", s.count); break;
-        case FuzzStep::WaitCycles: std::snprintf(line, sizeof line, ".wait_cycles(%u)", s.count); break;
-        case FuzzStep::Copy:
-            std::snprintf(line, sizeof line, ".copy_loop(0x%02X, 0x%02X, %u)", s.reg, s.value, s.count);
+        case FuzzStep::WaitCycles:
+            std::snprintf(line, sizeof line, ".wait_cycles(%u)", s.count);
             break;
-        case FuzzStep::Poke: std::snprintf(line, sizeof line, ".poke(0x%04X, 0x%02X)", s.count, s.value); break;
+        case FuzzStep::Copy:
+            std::snprintf(line, sizeof line, ".copy_loop(0x%02X, 0x%02X, %u)", s.reg, s.value,
+                          s.count);
+            break;
+        case FuzzStep::Poke:
+            std::snprintf(line, sizeof line, ".poke(0x%04X, 0x%02X)", s.count, s.value);
+            break;
         case FuzzStep::Poll:
             std::snprintf(line, sizeof line, ".poll_until_set(0x%02X, 0x%02X)", s.reg, s.value);
             break;

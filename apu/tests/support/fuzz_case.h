@@ -12,9 +12,9 @@ struct FuzzStep {
     // timer 0 with target `value`.
     enum Kind : uint8_t { Write, WriteWord, WaitMs, WaitCycles, Copy, Poke, Poll, WaitTimer };
     Kind kind;
-    uint8_t reg = 0;    // Write, WriteWord: register; Copy: source
-    uint8_t value = 0;  // Write, WriteWord: value; Copy: destination
-    unsigned count = 0; // WaitMs: ms; WaitCycles: cycles; Copy: times; Poke: address
+    uint8_t reg = 0;     // Write, WriteWord: register; Copy: source
+    uint8_t value = 0;   // Write, WriteWord: value; Copy: destination
+    unsigned count = 0;  // WaitMs: ms; WaitCycles: cycles; Copy: times; Poke: address
 };
 
 struct FuzzData {

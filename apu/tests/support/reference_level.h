@@ -6,18 +6,13 @@
 #include <cstdint>
 #include <vector>
 
-inline int16_t reference_level(int16_t sample)
-{
+inline int16_t reference_level(int16_t sample) {
     int v = (sample * 358) >> 8;
-    if (v > 32767)
-        v = 32767;
-    if (v < -32768)
-        v = -32768;
+    if (v > 32767) v = 32767;
+    if (v < -32768) v = -32768;
     return static_cast<int16_t>(v);
 }
 
-inline void apply_reference_level(std::vector<int16_t>& samples)
-{
-    for (int16_t& s : samples)
-        s = reference_level(s);
+inline void apply_reference_level(std::vector<int16_t>& samples) {
+    for (int16_t& s : samples) s = reference_level(s);
 }

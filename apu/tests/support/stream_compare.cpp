@@ -3,27 +3,23 @@
 #include <cmath>
 #include <cstdio>
 
-std::string StreamDifference::describe() const
-{
-    if (identical)
-        return "identical";
+std::string StreamDifference::describe() const {
+    if (identical) return "identical";
     char text[160];
-    std::snprintf(text, sizeof text,
-                  "first differing sample: frame %zu (%s), expected %d, got %d; SNR of the rest %.1f dB",
-                  first_frame, channel ? "right" : "left", expected, actual, snr_db);
+    std::snprintf(
+        text, sizeof text,
+        "first differing sample: frame %zu (%s), expected %d, got %d; SNR of the rest %.1f dB",
+        first_frame, channel ? "right" : "left", expected, actual, snr_db);
     return text;
 }
 
 StreamDifference compare_streams(const std::vector<int16_t>& expected,
-                                 const std::vector<int16_t>& actual)
-{
+                                 const std::vector<int16_t>& actual) {
     StreamDifference d;
     const size_t n = expected.size() < actual.size() ? expected.size() : actual.size();
     size_t i = 0;
-    while (i < n && expected[i] == actual[i])
-        ++i;
-    if (i == n)
-        return d;
+    while (i < n && expected[i] == actual[i]) ++i;
+    if (i == n) return d;
     d.identical = false;
     d.first_frame = i / 2;
     d.channel = static_cast<int>(i % 2);

@@ -7,11 +7,11 @@
 
 struct StreamDifference {
     bool identical = true;
-    size_t first_frame = 0;   // first frame with a differing sample
-    int channel = 0;          // 0 left, 1 right
+    size_t first_frame = 0;  // first frame with a differing sample
+    int channel = 0;         // 0 left, 1 right
     int expected = 0;
     int actual = 0;
-    double snr_db = 0;        // of the actual stream against the expected one, from first_frame on
+    double snr_db = 0;  // of the actual stream against the expected one, from first_frame on
 
     std::string describe() const;
 };

@@ -16,7 +16,9 @@ using EmuFn = void*(__stdcall*)(void*, uint32_t, uint8_t);
 
 int main(int argc, char** argv) {
     if (argc != 10) {
-        std::fprintf(stderr, "usage: %s DLL IN.spc OUT.raw SECONDS RATE BITS CHANNELS MIX OPTIONS\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s DLL IN.spc OUT.raw SECONDS RATE BITS CHANNELS MIX OPTIONS\n",
+                     argv[0]);
         return 2;
     }
     HMODULE dll = LoadLibraryA(argv[1]);
@@ -24,8 +26,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot load %s\n", argv[1]);
         return 1;
     }
-    auto load = reinterpret_cast<LoadFn>(reinterpret_cast<void*>(GetProcAddress(dll, "LoadSPCFile")));
-    auto options = reinterpret_cast<OptFn>(reinterpret_cast<void*>(GetProcAddress(dll, "SetAPUOpt")));
+    auto load =
+        reinterpret_cast<LoadFn>(reinterpret_cast<void*>(GetProcAddress(dll, "LoadSPCFile")));
+    auto options =
+        reinterpret_cast<OptFn>(reinterpret_cast<void*>(GetProcAddress(dll, "SetAPUOpt")));
     auto emu = reinterpret_cast<EmuFn>(reinterpret_cast<void*>(GetProcAddress(dll, "EmuAPU")));
     if (!load || !options || !emu) return 1;
 
@@ -41,7 +45,8 @@ int main(int argc, char** argv) {
     const int bits = std::atoi(argv[6]);
     const uint32_t channels = uint32_t(std::atoi(argv[7]));
     load(image.data());
-    options(uint32_t(std::atoi(argv[8])), channels, uint32_t(bits), rate, 3, uint32_t(std::strtoul(argv[9], nullptr, 0)));
+    options(uint32_t(std::atoi(argv[8])), channels, uint32_t(bits), rate, 3,
+            uint32_t(std::strtoul(argv[9], nullptr, 0)));
 
     // Buffers of about 33 ms, as the player renders them.
     const uint32_t per_buffer = rate * 33 / 1000;

@@ -15,9 +15,11 @@
 namespace {
 
 const char* const kExports[] = {
-    "EmuAPU", "GetAPUData", "GetScript700Data", "GetScript700Version", "GetSPCRegs", "LoadSPCFile",
-    "SeekAPU", "SetAPULength", "SetAPUOpt", "SetAPUSmpClk", "SetDSPAmp", "SetDSPEFBCT",
-    "SetDSPPitch", "SetDSPStereo", "SetScript700", "SetScript700Callback", "SetTimerTrick", "SNESAPUInfo",
+    "EmuAPU",        "GetAPUData",   "GetScript700Data", "GetScript700Version",
+    "GetSPCRegs",    "LoadSPCFile",  "SeekAPU",          "SetAPULength",
+    "SetAPUOpt",     "SetAPUSmpClk", "SetDSPAmp",        "SetDSPEFBCT",
+    "SetDSPPitch",   "SetDSPStereo", "SetScript700",     "SetScript700Callback",
+    "SetTimerTrick", "SNESAPUInfo",
 };
 
 // Wine maps the Unix tree under drive Z:.
@@ -28,7 +30,8 @@ std::string windows_path(std::string unix_path) {
 }
 
 std::vector<uint8_t> read_corpus_file(const char* name) {
-    std::ifstream in(windows_path(std::string(LUMIVOX_SHARED_DIR) + "/spc/" + name), std::ios::binary);
+    std::ifstream in(windows_path(std::string(LUMIVOX_SHARED_DIR) + "/spc/" + name),
+                     std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -42,7 +45,8 @@ using InfoFn = void(__stdcall*)(uint32_t*, uint32_t*, uint32_t*);
 using LoadFn = void(__stdcall*)(const void*);
 using OptFn = void(__stdcall*)(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
 using EmuFn = void*(__stdcall*)(void*, uint32_t, uint8_t);
-using DataFn = void(__stdcall*)(uint8_t**, uint8_t**, uint8_t**, uint32_t**, uint8_t**, uint8_t**, uint32_t**, uint32_t**);
+using DataFn = void(__stdcall*)(uint8_t**, uint8_t**, uint8_t**, uint32_t**, uint8_t**, uint8_t**,
+                                uint32_t**, uint32_t**);
 using VersionFn = uint32_t(__stdcall*)();
 using SeekFn = void(__stdcall*)(uint32_t, uint8_t);
 
@@ -91,7 +95,9 @@ TEST_F(SnesApuDll, VersionResourceCarriesBothStrings) {
         char* value = nullptr;
         UINT length = 0;
         const std::string block = std::string("\\StringFileInfo\\000004B0\\") + key;
-        ASSERT_TRUE(VerQueryValueA(info.data(), block.c_str(), reinterpret_cast<void**>(&value), &length)) << key;
+        ASSERT_TRUE(
+            VerQueryValueA(info.data(), block.c_str(), reinterpret_cast<void**>(&value), &length))
+            << key;
         EXPECT_GT(std::strlen(value), 0u) << key;
     }
 }
@@ -100,14 +106,23 @@ TEST_F(SnesApuDll, RendersLikeTheCoreItWraps) {
     const std::vector<uint8_t> image = read_corpus_file("krom-twinkle.spc");
     ASSERT_GE(image.size(), SnesApu::kImageSize);
     fetch_data();
-    const struct { uint32_t mix, channels; int bits; uint32_t rate, frames; } cases[] = {
-        {1, 2, 16, 32000, 64000}, {3, 2, -32, 44100, 44100}, {1, 1, 8, 22050, 22050},
+    const struct {
+        uint32_t mix, channels;
+        int bits;
+        uint32_t rate, frames;
+    } cases[] = {
+        {1, 2, 16, 32000, 64000},
+        {3, 2, -32, 44100, 44100},
+        {1, 1, 8, 22050, 22050},
     };
     for (const auto& c : cases) {
         SnesApu core;
         core.load_spc(image.data());
         core.set_options(int(c.mix), int(c.channels), c.bits, int(c.rate), 3, 0);
-        const size_t bytes = size_t(c.frames) * c.channels * (c.bits == 8 ? 1 : c.bits == 16 ? 2 : 4);
+        const size_t bytes = size_t(c.frames) * c.channels *
+                             (c.bits == 8    ? 1
+                              : c.bits == 16 ? 2
+                                             : 4);
         std::vector<uint8_t> expected(bytes), actual(bytes);
         core.render(expected.data(), c.frames);
 
@@ -118,7 +133,8 @@ TEST_F(SnesApuDll, RendersLikeTheCoreItWraps) {
         EXPECT_EQ(*ticks, *core.tick_counter());
         EXPECT_EQ(std::memcmp(dsp, core.dsp_registers(), 128), 0);
         EXPECT_EQ(std::memcmp(ram, core.ram(), 65536), 0);
-        std::printf("render hash %d bits %u Hz: %016llx\n", c.bits, c.rate, (unsigned long long)fnv1a(actual));
+        std::printf("render hash %d bits %u Hz: %016llx\n", c.bits, c.rate,
+                    (unsigned long long)fnv1a(actual));
     }
 }
 

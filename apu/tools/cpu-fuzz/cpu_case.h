@@ -30,9 +30,9 @@ struct Block {
 
 struct CpuCase {
     uint32_t seed = 0;
-    std::vector<uint8_t> ram;      // 64 KiB initial RAM (data areas; program goes on top)
-    std::vector<uint8_t> dsp;      // 128 initial DSP registers
-    Unit setup;                    // timer targets and CONTROL before the first block
+    std::vector<uint8_t> ram;  // 64 KiB initial RAM (data areas; program goes on top)
+    std::vector<uint8_t> dsp;  // 128 initial DSP registers
+    Unit setup;                // timer targets and CONTROL before the first block
     std::vector<Block> blocks;
 
     // The snapshot with blocks [0, block_count) and then an endless loop.

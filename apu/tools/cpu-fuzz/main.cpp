@@ -32,8 +32,7 @@ struct Options {
     bool reduce = false;
 };
 
-bool parse(int argc, char** argv, Options& o)
-{
+bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool has_value = i + 1 < argc;
@@ -62,22 +61,21 @@ bool parse(int argc, char** argv, Options& o)
     return o.seconds > 0 && o.shape.blocks > 0 && o.shape.max_units > 0;
 }
 
-StreamDifference compare(const CpuCase& c, size_t block_count, unsigned seconds, std::string& error)
-{
-    const ReferenceComparison r = compare_with_reference(c.build(block_count), size_t(seconds) * 32000);
+StreamDifference compare(const CpuCase& c, size_t block_count, unsigned seconds,
+                         std::string& error) {
+    const ReferenceComparison r =
+        compare_with_reference(c.build(block_count), size_t(seconds) * 32000);
     error = r.error;
     return r.difference;
 }
 
-bool diverges(const CpuCase& c, size_t block_count, unsigned seconds)
-{
+bool diverges(const CpuCase& c, size_t block_count, unsigned seconds) {
     std::string error;
     return !compare(c, block_count, seconds, error).identical && error.empty();
 }
 
 // Fewest leading blocks that still diverge (the whole program diverges).
-size_t shortest_prefix(const CpuCase& c, unsigned seconds)
-{
+size_t shortest_prefix(const CpuCase& c, unsigned seconds) {
     size_t lo = 0, hi = c.blocks.size();  // prefix lo matches, prefix hi diverges
     while (hi - lo > 1) {
         const size_t mid = (lo + hi) / 2;
@@ -88,20 +86,17 @@ size_t shortest_prefix(const CpuCase& c, unsigned seconds)
 
 // Drops whole blocks before the last one, then single units everywhere, keeping each drop
 // after which the program still diverges.
-CpuCase reduce(CpuCase c, unsigned seconds)
-{
+CpuCase reduce(CpuCase c, unsigned seconds) {
     for (size_t b = c.blocks.size() - 1; b-- > 0;) {
         CpuCase t = c;
         t.blocks.erase(t.blocks.begin() + long(b));
-        if (diverges(t, t.blocks.size(), seconds))
-            c = std::move(t);
+        if (diverges(t, t.blocks.size(), seconds)) c = std::move(t);
     }
     for (size_t b = c.blocks.size(); b-- > 0;) {
         for (size_t u = c.blocks[b].units.size(); u-- > 0;) {
             CpuCase t = c;
             t.blocks[b].units.erase(t.blocks[b].units.begin() + long(u));
-            if (diverges(t, t.blocks.size(), seconds))
-                c = std::move(t);
+            if (diverges(t, t.blocks.size(), seconds)) c = std::move(t);
         }
     }
     return c;
@@ -109,11 +104,12 @@ CpuCase reduce(CpuCase c, unsigned seconds)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: cpu-fuzz [--seed N] [--count K] [--seconds S] [--blocks B] [--units U] [--reduce] [--snapshot-io] [--test-register] [--no-boot-rom]\n");
+        std::fprintf(stderr,
+                     "usage: cpu-fuzz [--seed N] [--count K] [--seconds S] [--blocks B] [--units "
+                     "U] [--reduce] [--snapshot-io] [--test-register] [--no-boot-rom]\n");
         return 2;
     }
     unsigned diverged = 0;
@@ -127,8 +123,7 @@ int main(int argc, char** argv)
             ++diverged;
             continue;
         }
-        if (d.identical)
-            continue;
+        if (d.identical) continue;
         ++diverged;
         std::printf("seed %u: %s\n", seed, d.describe().c_str());
         const size_t prefix = shortest_prefix(c, o.seconds);
@@ -138,7 +133,8 @@ int main(int argc, char** argv)
         if (o.reduce) {
             const CpuCase small = reduce(c, o.seconds);
             const StreamDifference r = compare(small, small.blocks.size(), o.seconds, error);
-            std::printf("  reduced: %s\n%s", r.describe().c_str(), small.listing(small.blocks.size()).c_str());
+            std::printf("  reduced: %s\n%s", r.describe().c_str(),
+                        small.listing(small.blocks.size()).c_str());
         }
         std::fflush(stdout);
     }

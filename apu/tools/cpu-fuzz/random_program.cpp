@@ -31,37 +31,50 @@ public:
 private:
     // Building the current unit.
     void emit(std::initializer_list<uint8_t> bytes) { u_.code.insert(u_.code.end(), bytes); }
-    void say(const char* fmt, ...)
-    {
+    void say(const char* fmt, ...) {
         char buf[96];
         va_list ap;
         va_start(ap, fmt);
         std::vsnprintf(buf, sizeof buf, fmt, ap);
         va_end(ap);
-        if (!u_.text.empty())
-            u_.text += "; ";
+        if (!u_.text.empty()) u_.text += "; ";
         u_.text += buf;
     }
     void touch(uint16_t addr) { u_.touched.push_back(addr); }
     // Registers are left out: the dump reading a timer counter would clear it.
-    void touch_data(uint16_t addr) { if (addr < 0xF0 || addr >= 0x100) touch(addr); }
+    void touch_data(uint16_t addr) {
+        if (addr < 0xF0 || addr >= 0x100) touch(addr);
+    }
     uint16_t dp_addr(uint8_t dp) const { return uint16_t((p_ ? 0x100 : 0) | dp); }
 
     // Operand pickers.
     uint8_t data_dp() { return uint8_t(pick(0xC0)); }
     uint8_t word_dp() { return uint8_t(pick(0xBF)); }
     uint8_t read_dp() { return !p_ && chance(15) ? uint8_t(0xF0 + pick(16)) : data_dp(); }
-    uint16_t data_abs() { return chance(50) ? uint16_t(pick(0xC0)) : uint16_t(0x400 + pick(0x200)); }
+    uint16_t data_abs() {
+        return chance(50) ? uint16_t(pick(0xC0)) : uint16_t(0x400 + pick(0x200));
+    }
     uint16_t read_abs() { return chance(15) ? uint16_t(0xF0 + pick(16)) : data_abs(); }
     uint16_t abs_base() { return uint16_t(0x400 + pick(0x100)); }
     uint8_t io_reg() { return chance(40) ? uint8_t(0xFD + pick(3)) : uint8_t(0xF0 + pick(16)); }
 
-    void set_x(uint8_t v) { emit({0xCD, v}); say("MOV X,#$%02X", v); }
-    void set_y(uint8_t v) { emit({0x8D, v}); say("MOV Y,#$%02X", v); }
-    void set_a(uint8_t v) { emit({0xE8, v}); say("MOV A,#$%02X", v); }
-    void op_dp(uint8_t op, uint8_t dp, const char* name) { emit({op, dp}); say(name, dp); }
-    void op_abs(uint8_t op, uint16_t a, const char* name)
-    {
+    void set_x(uint8_t v) {
+        emit({0xCD, v});
+        say("MOV X,#$%02X", v);
+    }
+    void set_y(uint8_t v) {
+        emit({0x8D, v});
+        say("MOV Y,#$%02X", v);
+    }
+    void set_a(uint8_t v) {
+        emit({0xE8, v});
+        say("MOV A,#$%02X", v);
+    }
+    void op_dp(uint8_t op, uint8_t dp, const char* name) {
+        emit({op, dp});
+        say(name, dp);
+    }
+    void op_abs(uint8_t op, uint16_t a, const char* name) {
         emit({op, uint8_t(a), uint8_t(a >> 8)});
         say(name, a);
     }
@@ -92,11 +105,9 @@ private:
     bool boot_rom_;
     // A register for random stores and read-modify-writes: CONTROL only while it may map
     // the boot ROM.
-    uint8_t store_reg(uint8_t first)
-    {
+    uint8_t store_reg(uint8_t first) {
         uint8_t r;
-        do
-            r = uint8_t(first + pick(0x100 - first));
+        do r = uint8_t(first + pick(0x100 - first));
         while (r == 0xF1 && !boot_rom_);
         return r;
     }
@@ -104,17 +115,31 @@ private:
     int depth_ = 0;   // bytes pushed
 };
 
-void Generator::alu()
-{
+void Generator::alu() {
     const unsigned k = pick(6);
     const uint8_t b = kAluBases[k];
     const char* n = kAluNames[k];
     const bool writes = b != 0x60;
     char f[48];
     switch (pick(12)) {
-    case 0: { const uint8_t d = read_dp(); std::snprintf(f, sizeof f, "%s A,$%%02X", n); op_dp(b + 0x04, d, f); if (d < 0xC0) touch(dp_addr(d)); break; }
-    case 1: { const uint16_t a = read_abs(); std::snprintf(f, sizeof f, "%s A,!$%%04X", n); op_abs(b + 0x05, a, f); touch_data(a); break; }
-    case 2: emit({uint8_t(b + 0x06)}); say("%s A,(X)", n); break;
+    case 0: {
+        const uint8_t d = read_dp();
+        std::snprintf(f, sizeof f, "%s A,$%%02X", n);
+        op_dp(b + 0x04, d, f);
+        if (d < 0xC0) touch(dp_addr(d));
+        break;
+    }
+    case 1: {
+        const uint16_t a = read_abs();
+        std::snprintf(f, sizeof f, "%s A,!$%%04X", n);
+        op_abs(b + 0x05, a, f);
+        touch_data(a);
+        break;
+    }
+    case 2:
+        emit({uint8_t(b + 0x06)});
+        say("%s A,(X)", n);
+        break;
     case 3: {
         const uint8_t ptr = kIndirectPointers[pick(4)], x = byte();
         set_x(x);
@@ -122,7 +147,12 @@ void Generator::alu()
         op_dp(b + 0x07, uint8_t(ptr - x), f);
         break;
     }
-    case 4: { const uint8_t v = byte(); emit({uint8_t(b + 0x08), v}); say("%s A,#$%02X", n, v); break; }
+    case 4: {
+        const uint8_t v = byte();
+        emit({uint8_t(b + 0x08), v});
+        say("%s A,#$%02X", n, v);
+        break;
+    }
     case 5: {
         const uint8_t s = read_dp(), d = data_dp();
         emit({uint8_t(b + 0x09), s, d});
@@ -130,10 +160,26 @@ void Generator::alu()
         touch(dp_addr(d));
         break;
     }
-    case 6: { std::snprintf(f, sizeof f, "%s A,$%%02X+X", n); op_dp(b + 0x14, byte(), f); break; }
-    case 7: { std::snprintf(f, sizeof f, "%s A,!$%%04X+X", n); op_abs(b + 0x15, abs_base(), f); break; }
-    case 8: { std::snprintf(f, sizeof f, "%s A,!$%%04X+Y", n); op_abs(b + 0x16, abs_base(), f); break; }
-    case 9: { std::snprintf(f, sizeof f, "%s A,[$%%02X]+Y", n); op_dp(b + 0x17, kIndirectPointers[pick(4)], f); break; }
+    case 6: {
+        std::snprintf(f, sizeof f, "%s A,$%%02X+X", n);
+        op_dp(b + 0x14, byte(), f);
+        break;
+    }
+    case 7: {
+        std::snprintf(f, sizeof f, "%s A,!$%%04X+X", n);
+        op_abs(b + 0x15, abs_base(), f);
+        break;
+    }
+    case 8: {
+        std::snprintf(f, sizeof f, "%s A,!$%%04X+Y", n);
+        op_abs(b + 0x16, abs_base(), f);
+        break;
+    }
+    case 9: {
+        std::snprintf(f, sizeof f, "%s A,[$%%02X]+Y", n);
+        op_dp(b + 0x17, kIndirectPointers[pick(4)], f);
+        break;
+    }
     case 10: {
         const uint8_t v = byte(), d = data_dp();
         emit({uint8_t(b + 0x18), v, d});
@@ -142,38 +188,66 @@ void Generator::alu()
         break;
     }
     default:
-        if (writes)
-            set_x(data_dp());
+        if (writes) set_x(data_dp());
         emit({uint8_t(b + 0x19)});
         say("%s (X),(Y)", n);
         break;
     }
 }
 
-void Generator::compare_xy()
-{
+void Generator::compare_xy() {
     switch (pick(6)) {
-    case 0: { const uint8_t v = byte(); emit({0xC8, v}); say("CMP X,#$%02X", v); break; }
+    case 0: {
+        const uint8_t v = byte();
+        emit({0xC8, v});
+        say("CMP X,#$%02X", v);
+        break;
+    }
     case 1: op_dp(0x3E, read_dp(), "CMP X,$%02X"); break;
     case 2: op_abs(0x1E, read_abs(), "CMP X,!$%04X"); break;
-    case 3: { const uint8_t v = byte(); emit({0xAD, v}); say("CMP Y,#$%02X", v); break; }
+    case 3: {
+        const uint8_t v = byte();
+        emit({0xAD, v});
+        say("CMP Y,#$%02X", v);
+        break;
+    }
     case 4: op_dp(0x7E, read_dp(), "CMP Y,$%02X"); break;
     default: op_abs(0x5E, read_abs(), "CMP Y,!$%04X"); break;
     }
 }
 
-void Generator::load()
-{
+void Generator::load() {
     switch (pick(18)) {
     case 0: set_a(byte()); break;
-    case 1: emit({0xE6}); say("MOV A,(X)"); break;
-    case 2: emit({0xBF}); say("MOV A,(X)+"); break;
-    case 3: { const uint8_t d = read_dp(); op_dp(0xE4, d, "MOV A,$%02X"); if (d < 0xC0) touch(dp_addr(d)); break; }
+    case 1:
+        emit({0xE6});
+        say("MOV A,(X)");
+        break;
+    case 2:
+        emit({0xBF});
+        say("MOV A,(X)+");
+        break;
+    case 3: {
+        const uint8_t d = read_dp();
+        op_dp(0xE4, d, "MOV A,$%02X");
+        if (d < 0xC0) touch(dp_addr(d));
+        break;
+    }
     case 4: op_dp(0xF4, byte(), "MOV A,$%02X+X"); break;
-    case 5: { const uint16_t a = read_abs(); op_abs(0xE5, a, "MOV A,!$%04X"); touch_data(a); break; }
+    case 5: {
+        const uint16_t a = read_abs();
+        op_abs(0xE5, a, "MOV A,!$%04X");
+        touch_data(a);
+        break;
+    }
     case 6: op_abs(0xF5, abs_base(), "MOV A,!$%04X+X"); break;
     case 7: op_abs(0xF6, abs_base(), "MOV A,!$%04X+Y"); break;
-    case 8: { const uint8_t x = byte(); set_x(x); op_dp(0xE7, uint8_t(kIndirectPointers[pick(4)] - x), "MOV A,[$%02X+X]"); break; }
+    case 8: {
+        const uint8_t x = byte();
+        set_x(x);
+        op_dp(0xE7, uint8_t(kIndirectPointers[pick(4)] - x), "MOV A,[$%02X+X]");
+        break;
+    }
     case 9: op_dp(0xF7, kIndirectPointers[pick(4)], "MOV A,[$%02X]+Y"); break;
     case 10: set_x(byte()); break;
     case 11: op_dp(0xF8, read_dp(), "MOV X,$%02X"); break;
@@ -186,12 +260,30 @@ void Generator::load()
     }
 }
 
-void Generator::store()
-{
+void Generator::store() {
     switch (pick(17)) {
-    case 0: { const uint8_t x = data_dp(); set_x(x); emit({0xC6}); say("MOV (X),A"); touch(dp_addr(x)); break; }
-    case 1: { const uint8_t x = data_dp(); set_x(x); emit({0xAF}); say("MOV (X)+,A"); touch(dp_addr(x)); break; }
-    case 2: { const uint8_t d = data_dp(); op_dp(0xC4, d, "MOV $%02X,A"); touch(dp_addr(d)); break; }
+    case 0: {
+        const uint8_t x = data_dp();
+        set_x(x);
+        emit({0xC6});
+        say("MOV (X),A");
+        touch(dp_addr(x));
+        break;
+    }
+    case 1: {
+        const uint8_t x = data_dp();
+        set_x(x);
+        emit({0xAF});
+        say("MOV (X)+,A");
+        touch(dp_addr(x));
+        break;
+    }
+    case 2: {
+        const uint8_t d = data_dp();
+        op_dp(0xC4, d, "MOV $%02X,A");
+        touch(dp_addr(d));
+        break;
+    }
     case 3: {
         const uint8_t x = byte(), t = data_dp();
         set_x(x);
@@ -199,12 +291,27 @@ void Generator::store()
         touch(dp_addr(t));
         break;
     }
-    case 4: { const uint16_t a = data_abs(); op_abs(0xC5, a, "MOV !$%04X,A"); touch(a); break; }
+    case 4: {
+        const uint16_t a = data_abs();
+        op_abs(0xC5, a, "MOV !$%04X,A");
+        touch(a);
+        break;
+    }
     case 5: op_abs(0xD5, abs_base(), "MOV !$%04X+X,A"); break;
     case 6: op_abs(0xD6, abs_base(), "MOV !$%04X+Y,A"); break;
-    case 7: { const uint8_t x = byte(); set_x(x); op_dp(0xC7, uint8_t(kIndirectPointers[pick(4)] - x), "MOV [$%02X+X],A"); break; }
+    case 7: {
+        const uint8_t x = byte();
+        set_x(x);
+        op_dp(0xC7, uint8_t(kIndirectPointers[pick(4)] - x), "MOV [$%02X+X],A");
+        break;
+    }
     case 8: op_dp(0xD7, kIndirectPointers[pick(4)], "MOV [$%02X]+Y,A"); break;
-    case 9: { const uint8_t d = data_dp(); op_dp(0xD8, d, "MOV $%02X,X"); touch(dp_addr(d)); break; }
+    case 9: {
+        const uint8_t d = data_dp();
+        op_dp(0xD8, d, "MOV $%02X,X");
+        touch(dp_addr(d));
+        break;
+    }
     case 10: {
         const uint8_t y = byte(), t = data_dp();
         set_y(y);
@@ -212,8 +319,18 @@ void Generator::store()
         touch(dp_addr(t));
         break;
     }
-    case 11: { const uint16_t a = data_abs(); op_abs(0xC9, a, "MOV !$%04X,X"); touch(a); break; }
-    case 12: { const uint8_t d = data_dp(); op_dp(0xCB, d, "MOV $%02X,Y"); touch(dp_addr(d)); break; }
+    case 11: {
+        const uint16_t a = data_abs();
+        op_abs(0xC9, a, "MOV !$%04X,X");
+        touch(a);
+        break;
+    }
+    case 12: {
+        const uint8_t d = data_dp();
+        op_dp(0xCB, d, "MOV $%02X,Y");
+        touch(dp_addr(d));
+        break;
+    }
     case 13: {
         const uint8_t x = byte(), t = data_dp();
         set_x(x);
@@ -221,7 +338,12 @@ void Generator::store()
         touch(dp_addr(t));
         break;
     }
-    case 14: { const uint16_t a = data_abs(); op_abs(0xCC, a, "MOV !$%04X,Y"); touch(a); break; }
+    case 14: {
+        const uint16_t a = data_abs();
+        op_abs(0xCC, a, "MOV !$%04X,Y");
+        touch(a);
+        break;
+    }
     case 15: {
         const uint8_t s = read_dp(), d = data_dp();
         emit({0xFA, s, d});
@@ -239,17 +361,16 @@ void Generator::store()
     }
 }
 
-void Generator::register_move()
-{
+void Generator::register_move() {
     static const uint8_t ops[] = {0x7D, 0xDD, 0x5D, 0xFD, 0x9D, 0x9F, 0x00};
-    static const char* const names[] = {"MOV A,X", "MOV A,Y", "MOV X,A", "MOV Y,A", "MOV X,SP", "XCN A", "NOP"};
+    static const char* const names[] = {"MOV A,X",  "MOV A,Y", "MOV X,A", "MOV Y,A",
+                                        "MOV X,SP", "XCN A",   "NOP"};
     const unsigned k = pick(7);
     emit({ops[k]});
     say("%s", names[k]);
 }
 
-void Generator::inc_dec_shift()
-{
+void Generator::inc_dec_shift() {
     // INC, DEC, ASL, ROL, LSR, ROR: accumulator, dp, dp+X, !abs.
     static const uint8_t acc[] = {0xBC, 0x9C, 0x1C, 0x3C, 0x5C, 0x7C};
     static const uint8_t dp[] = {0xAB, 0x8B, 0x0B, 0x2B, 0x4B, 0x6B};
@@ -259,7 +380,10 @@ void Generator::inc_dec_shift()
     const unsigned k = pick(6);
     char f[32];
     switch (pick(6)) {
-    case 0: emit({acc[k]}); say("%s A", names[k]); break;
+    case 0:
+        emit({acc[k]});
+        say("%s A", names[k]);
+        break;
     case 1: {
         static const uint8_t xy[] = {0x3D, 0x1D, 0xFC, 0xDC};
         static const char* const xyn[] = {"INC X", "DEC X", "INC Y", "DEC Y"};
@@ -268,7 +392,14 @@ void Generator::inc_dec_shift()
         say("%s", xyn[j]);
         break;
     }
-    case 2: case 3: { const uint8_t d = data_dp(); std::snprintf(f, sizeof f, "%s $%%02X", names[k]); op_dp(dp[k], d, f); touch(dp_addr(d)); break; }
+    case 2:
+    case 3: {
+        const uint8_t d = data_dp();
+        std::snprintf(f, sizeof f, "%s $%%02X", names[k]);
+        op_dp(dp[k], d, f);
+        touch(dp_addr(d));
+        break;
+    }
     case 4: {
         const uint8_t x = byte(), t = data_dp();
         set_x(x);
@@ -277,29 +408,41 @@ void Generator::inc_dec_shift()
         touch(dp_addr(t));
         break;
     }
-    default: { const uint16_t a = data_abs(); std::snprintf(f, sizeof f, "%s !$%%04X", names[k]); op_abs(abs[k], a, f); touch(a); break; }
+    default: {
+        const uint16_t a = data_abs();
+        std::snprintf(f, sizeof f, "%s !$%%04X", names[k]);
+        op_abs(abs[k], a, f);
+        touch(a);
+        break;
+    }
     }
 }
 
-void Generator::word()
-{
+void Generator::word() {
     const uint8_t d = word_dp();
     switch (pick(7)) {
     case 0: op_dp(0xBA, !p_ && chance(20) ? uint8_t(0xF4 + pick(12)) : d, "MOVW YA,$%02X"); break;
-    case 1: op_dp(0xDA, d, "MOVW $%02X,YA"); touch(dp_addr(d)), touch(dp_addr(d + 1)); break;
-    case 2: op_dp(0x3A, d, "INCW $%02X"); touch(dp_addr(d)), touch(dp_addr(d + 1)); break;
-    case 3: op_dp(0x1A, d, "DECW $%02X"); touch(dp_addr(d)), touch(dp_addr(d + 1)); break;
+    case 1:
+        op_dp(0xDA, d, "MOVW $%02X,YA");
+        touch(dp_addr(d)), touch(dp_addr(d + 1));
+        break;
+    case 2:
+        op_dp(0x3A, d, "INCW $%02X");
+        touch(dp_addr(d)), touch(dp_addr(d + 1));
+        break;
+    case 3:
+        op_dp(0x1A, d, "DECW $%02X");
+        touch(dp_addr(d)), touch(dp_addr(d + 1));
+        break;
     case 4: op_dp(0x7A, d, "ADDW YA,$%02X"); break;
     case 5: op_dp(0x9A, d, "SUBW YA,$%02X"); break;
     default: op_dp(0x5A, d, "CMPW YA,$%02X"); break;
     }
 }
 
-void Generator::mul_div()
-{
+void Generator::mul_div() {
     if (chance(35)) {
-        if (chance(50))
-            set_y(byte()), set_a(byte());
+        if (chance(50)) set_y(byte()), set_a(byte());
         emit({0xCF});
         say("MUL YA");
         return;
@@ -310,7 +453,7 @@ void Generator::mul_div()
         switch (pick(6)) {
         case 0: x = 0; break;
         case 1: x = uint8_t(1 + pick(8)), y = uint8_t(x + pick(256 - x)); break;  // Y >= X
-        case 2: x = uint8_t(0x80 + pick(0x80)), y = uint8_t(pick(x)); break;       // no overflow
+        case 2: x = uint8_t(0x80 + pick(0x80)), y = uint8_t(pick(x)); break;      // no overflow
         case 3: y = uint8_t(pick(0x80)), x = uint8_t(y / 2 + pick(y / 2 + 1)); break;  // near 2X
         case 4: x = 0xFF, y = 0xFF; break;
         default: break;
@@ -321,31 +464,59 @@ void Generator::mul_div()
     say("DIV YA,X");
 }
 
-void Generator::decimal()
-{
+void Generator::decimal() {
     if (chance(70)) {
         // Leave H and C in every combination before the adjust.
         set_a(byte());
-        if (chance(50)) { emit({0x80}); say("SETC"); } else { emit({0x60}); say("CLRC"); }
+        if (chance(50)) {
+            emit({0x80});
+            say("SETC");
+        } else {
+            emit({0x60});
+            say("CLRC");
+        }
         const uint8_t v = byte();
-        if (chance(50)) { emit({0x88, v}); say("ADC A,#$%02X", v); } else { emit({0xA8, v}); say("SBC A,#$%02X", v); }
+        if (chance(50)) {
+            emit({0x88, v});
+            say("ADC A,#$%02X", v);
+        } else {
+            emit({0xA8, v});
+            say("SBC A,#$%02X", v);
+        }
     }
-    if (chance(50)) { emit({0xDF}); say("DAA A"); } else { emit({0xBE}); say("DAS A"); }
+    if (chance(50)) {
+        emit({0xDF});
+        say("DAA A");
+    } else {
+        emit({0xBE});
+        say("DAS A");
+    }
 }
 
-void Generator::bits()
-{
+void Generator::bits() {
     const unsigned bit = pick(8);
     char f[32];
     switch (pick(6)) {
-    case 0: { const uint8_t d = data_dp(); const bool set = chance(50);
+    case 0: {
+        const uint8_t d = data_dp();
+        const bool set = chance(50);
         std::snprintf(f, sizeof f, "%s $%%02X.%u", set ? "SET1" : "CLR1", bit);
-        op_dp(uint8_t((set ? 0x02 : 0x12) + bit * 0x20), d, f); touch(dp_addr(d)); break; }
-    case 1: { const uint16_t a = data_abs(); const bool set = chance(50);
-        op_abs(set ? 0x0E : 0x4E, a, set ? "TSET1 !$%04X" : "TCLR1 !$%04X"); touch(a); break; }
-    case 2: case 3: {
+        op_dp(uint8_t((set ? 0x02 : 0x12) + bit * 0x20), d, f);
+        touch(dp_addr(d));
+        break;
+    }
+    case 1: {
+        const uint16_t a = data_abs();
+        const bool set = chance(50);
+        op_abs(set ? 0x0E : 0x4E, a, set ? "TSET1 !$%04X" : "TCLR1 !$%04X");
+        touch(a);
+        break;
+    }
+    case 2:
+    case 3: {
         static const uint8_t ops[] = {0x0A, 0x2A, 0x4A, 0x6A, 0x8A, 0xAA};
-        static const char* const names[] = {"OR1 C,", "OR1 C,/", "AND1 C,", "AND1 C,/", "EOR1 C,", "MOV1 C,"};
+        static const char* const names[] = {"OR1 C,",   "OR1 C,/", "AND1 C,",
+                                            "AND1 C,/", "EOR1 C,", "MOV1 C,"};
         const unsigned k = pick(6);
         const uint16_t a = read_abs();
         const uint16_t w = uint16_t(a | bit << 13);
@@ -365,8 +536,7 @@ void Generator::bits()
     }
 }
 
-void Generator::flags(bool in_body)
-{
+void Generator::flags(bool in_body) {
     static const uint8_t ops[] = {0x60, 0x80, 0xED, 0xE0, 0xA0, 0xC0, 0x20, 0x40};
     static const char* const names[] = {"CLRC", "SETC", "NOTC", "CLRV", "EI", "DI", "CLRP", "SETP"};
     const unsigned k = pick(in_body ? 6 : 8);
@@ -376,8 +546,7 @@ void Generator::flags(bool in_body)
     if (k == 7) p_ = true;
 }
 
-void Generator::stack()
-{
+void Generator::stack() {
     if (depth_ > 0 && (depth_ >= 16 || chance(50))) {
         static const uint8_t ops[] = {0xAE, 0xCE, 0xEE};
         static const char* const names[] = {"POP A", "POP X", "POP Y"};
@@ -395,8 +564,7 @@ void Generator::stack()
     }
 }
 
-void Generator::branch()
-{
+void Generator::branch() {
     // Forward only, over a few instructions that keep the stack and P as they are.
     Unit outer = std::move(u_);
     u_ = Unit{};
@@ -412,9 +580,11 @@ void Generator::branch()
     const uint8_t rel = uint8_t(body_code.size());
     char head[48];
     switch (pick(5)) {
-    case 0: case 1: {
+    case 0:
+    case 1: {
         static const uint8_t ops[] = {0x2F, 0x10, 0x30, 0x50, 0x70, 0x90, 0xB0, 0xD0, 0xF0};
-        static const char* const names[] = {"BRA", "BPL", "BMI", "BVC", "BVS", "BCC", "BCS", "BNE", "BEQ"};
+        static const char* const names[] = {"BRA", "BPL", "BMI", "BVC", "BVS",
+                                            "BCC", "BCS", "BNE", "BEQ"};
         const unsigned k = pick(9);
         emit({ops[k], rel});
         std::snprintf(head, sizeof head, "%s +%u", names[k], rel);
@@ -463,8 +633,7 @@ void Generator::branch()
 
 // $F3 is only ever written with $F2 on a register of a silent voice, so no store can turn
 // echo on over the program or key voices on and off.
-void Generator::select_safe_dsp_register()
-{
+void Generator::select_safe_dsp_register() {
     const uint8_t reg = uint8_t(0x40 + pick(4) * 0x10 + pick(10));
     if (p_) {
         set_a(reg);
@@ -475,8 +644,7 @@ void Generator::select_safe_dsp_register()
     }
 }
 
-void Generator::io_read()
-{
+void Generator::io_read() {
     const uint8_t r = io_reg();
     const uint16_t a = r;
     switch (pick(p_ && chance(50) ? 6 : 14)) {  // dp forms in page 1 reach RAM at $01Fx
@@ -484,14 +652,39 @@ void Generator::io_read()
     case 1: op_abs(0xE9, a, "MOV X,!$%04X"); break;
     case 2: op_abs(0xEC, a, "MOV Y,!$%04X"); break;
     case 3: op_abs(0x85, a, "ADC A,!$%04X"); break;
-    case 4: { const uint8_t y = uint8_t(pick(16)); set_y(y); op_abs(0xF6, uint16_t(r - y), "MOV A,!$%04X+Y"); break; }
-    case 5: { const uint16_t w = uint16_t(a | pick(8) << 13); emit({0xAA, uint8_t(w), uint8_t(w >> 8)}); say("MOV1 C,$%04X.%u", a, w >> 13); break; }
+    case 4: {
+        const uint8_t y = uint8_t(pick(16));
+        set_y(y);
+        op_abs(0xF6, uint16_t(r - y), "MOV A,!$%04X+Y");
+        break;
+    }
+    case 5: {
+        const uint16_t w = uint16_t(a | pick(8) << 13);
+        emit({0xAA, uint8_t(w), uint8_t(w >> 8)});
+        say("MOV1 C,$%04X.%u", a, w >> 13);
+        break;
+    }
     case 6: op_dp(0xE4, r, "MOV A,$%02X"); break;
     case 7: op_dp(0xF8, r, "MOV X,$%02X"); break;
     case 8: op_dp(0xEB, r, "MOV Y,$%02X"); break;
-    case 9: { const uint8_t d = data_dp(); emit({0xFA, r, d}); say("MOV $%02X,$%02X", d, r); touch(dp_addr(d)); break; }
-    case 10: set_x(r); emit({0xE6}); say("MOV A,(X)"); break;
-    case 11: { const uint8_t x = byte(); set_x(x); op_dp(0xF4, uint8_t(r - x), "MOV A,$%02X+X"); break; }
+    case 9: {
+        const uint8_t d = data_dp();
+        emit({0xFA, r, d});
+        say("MOV $%02X,$%02X", d, r);
+        touch(dp_addr(d));
+        break;
+    }
+    case 10:
+        set_x(r);
+        emit({0xE6});
+        say("MOV A,(X)");
+        break;
+    case 11: {
+        const uint8_t x = byte();
+        set_x(x);
+        op_dp(0xF4, uint8_t(r - x), "MOV A,$%02X+X");
+        break;
+    }
     case 12: op_dp(0xBA, r, "MOVW YA,$%02X"); break;
     default: op_dp(0x3E, r, "CMP X,$%02X"); break;
     }
@@ -499,33 +692,59 @@ void Generator::io_read()
 
 // $FFC0-$FFFF: the boot ROM while CONTROL bit 7 is set, RAM (written through either way)
 // otherwise.
-void Generator::high_page()
-{
+void Generator::high_page() {
     const uint16_t a = uint16_t(0xFFC0 + pick(0x40));
     switch (pick(5)) {
     case 0: op_abs(0xE5, a, "MOV A,!$%04X"); break;
     case 1: op_abs(0xE9, a, "MOV X,!$%04X"); break;
-    case 2: { const uint8_t y = uint8_t(pick(0x40)); set_y(y); op_abs(0xF6, 0xFFC0, "MOV A,!$%04X+Y"); break; }
-    case 3: set_a(byte()); op_abs(0xC5, a, "MOV !$%04X,A"); break;
+    case 2: {
+        const uint8_t y = uint8_t(pick(0x40));
+        set_y(y);
+        op_abs(0xF6, 0xFFC0, "MOV A,!$%04X+Y");
+        break;
+    }
+    case 3:
+        set_a(byte());
+        op_abs(0xC5, a, "MOV !$%04X,A");
+        break;
     default: op_abs(0xAC, a, "INC !$%04X"); break;
     }
 }
 
-void Generator::io_write()
-{
+void Generator::io_write() {
     const uint8_t r = store_reg(0xF0);
     // TEST keeps its normal value unless asked; even then the CPU keeps running and RAM
     // stays writable (bits 1 and 2 as normal).
     static const uint8_t tests[] = {0x0A, 0x08, 0x0B, 0x02, 0x03, 0x1A, 0x2A, 0x4A, 0x8A, 0xFA};
     const uint8_t v = r != 0xF0 ? byte() : test_register_ ? tests[pick(10)] : 0x0A;
-    if (r == 0xF3)
-        select_safe_dsp_register();
+    if (r == 0xF3) select_safe_dsp_register();
     switch (pick(p_ && chance(50) ? 6 : 16)) {
-    case 0: set_a(v); op_abs(0xC5, r, "MOV !$%04X,A"); break;
-    case 1: set_x(v); op_abs(0xC9, r, "MOV !$%04X,X"); break;
-    case 2: set_y(v); op_abs(0xCC, r, "MOV !$%04X,Y"); break;
-    case 3: { const uint8_t x = uint8_t(pick(r + 1)); set_a(v); set_x(x); op_abs(0xD5, uint16_t(r - x), "MOV !$%04X+X,A"); break; }
-    case 4: { const uint8_t y = uint8_t(pick(r + 1)); set_a(v); set_y(y); op_abs(0xD6, uint16_t(r - y), "MOV !$%04X+Y,A"); break; }
+    case 0:
+        set_a(v);
+        op_abs(0xC5, r, "MOV !$%04X,A");
+        break;
+    case 1:
+        set_x(v);
+        op_abs(0xC9, r, "MOV !$%04X,X");
+        break;
+    case 2:
+        set_y(v);
+        op_abs(0xCC, r, "MOV !$%04X,Y");
+        break;
+    case 3: {
+        const uint8_t x = uint8_t(pick(r + 1));
+        set_a(v);
+        set_x(x);
+        op_abs(0xD5, uint16_t(r - x), "MOV !$%04X+X,A");
+        break;
+    }
+    case 4: {
+        const uint8_t y = uint8_t(pick(r + 1));
+        set_a(v);
+        set_y(y);
+        op_abs(0xD6, uint16_t(r - y), "MOV !$%04X+Y,A");
+        break;
+    }
     case 5: {
         // Pointers in both pages, so P does not matter.
         const bool to_fa = r == 0xFA && chance(50);
@@ -540,15 +759,55 @@ void Generator::io_write()
         }
         break;
     }
-    case 6: emit({0x8F, v, r}); say("MOV $%02X,#$%02X", r, v); break;
-    case 7: set_a(v); op_dp(0xC4, r, "MOV $%02X,A"); break;
-    case 8: set_x(v); op_dp(0xD8, r, "MOV $%02X,X"); break;
-    case 9: set_y(v); op_dp(0xCB, r, "MOV $%02X,Y"); break;
-    case 10: set_a(v); set_x(r); emit({0xC6}); say("MOV (X),A"); break;
-    case 11: set_a(v); set_x(r); emit({0xAF}); say("MOV (X)+,A"); break;
-    case 12: { const uint8_t x = byte(); set_a(v); set_x(x); op_dp(0xD4, uint8_t(r - x), "MOV $%02X+X,A"); break; }
-    case 13: { const uint8_t x = byte(); set_y(v); set_x(x); op_dp(0xDB, uint8_t(r - x), "MOV $%02X+X,Y"); break; }
-    case 14: { const uint8_t y = byte(); set_x(v); set_y(y); op_dp(0xD9, uint8_t(r - y), "MOV $%02X+Y,X"); break; }
+    case 6:
+        emit({0x8F, v, r});
+        say("MOV $%02X,#$%02X", r, v);
+        break;
+    case 7:
+        set_a(v);
+        op_dp(0xC4, r, "MOV $%02X,A");
+        break;
+    case 8:
+        set_x(v);
+        op_dp(0xD8, r, "MOV $%02X,X");
+        break;
+    case 9:
+        set_y(v);
+        op_dp(0xCB, r, "MOV $%02X,Y");
+        break;
+    case 10:
+        set_a(v);
+        set_x(r);
+        emit({0xC6});
+        say("MOV (X),A");
+        break;
+    case 11:
+        set_a(v);
+        set_x(r);
+        emit({0xAF});
+        say("MOV (X)+,A");
+        break;
+    case 12: {
+        const uint8_t x = byte();
+        set_a(v);
+        set_x(x);
+        op_dp(0xD4, uint8_t(r - x), "MOV $%02X+X,A");
+        break;
+    }
+    case 13: {
+        const uint8_t x = byte();
+        set_y(v);
+        set_x(x);
+        op_dp(0xDB, uint8_t(r - x), "MOV $%02X+X,Y");
+        break;
+    }
+    case 14: {
+        const uint8_t y = byte();
+        set_x(v);
+        set_y(y);
+        op_dp(0xD9, uint8_t(r - y), "MOV $%02X+Y,X");
+        break;
+    }
     default:
         if (r == 0xF0) {
             emit({0x8F, v, r});
@@ -569,50 +828,89 @@ void Generator::io_write()
     }
 }
 
-void Generator::io_rmw()
-{
+void Generator::io_rmw() {
     const uint8_t r = store_reg(0xF1);  // never TEST
-    if (r == 0xF3)
-        select_safe_dsp_register();
+    if (r == 0xF3) select_safe_dsp_register();
     char f[32];
     switch (pick(p_ && chance(50) ? 4 : 12)) {
-    case 0: { static const uint8_t ops[] = {0xAC, 0x8C, 0x0C, 0x2C, 0x4C, 0x6C};
+    case 0: {
+        static const uint8_t ops[] = {0xAC, 0x8C, 0x0C, 0x2C, 0x4C, 0x6C};
         static const char* const names[] = {"INC", "DEC", "ASL", "ROL", "LSR", "ROR"};
         const unsigned k = pick(6);
         std::snprintf(f, sizeof f, "%s !$%%04X", names[k]);
         op_abs(ops[k], r, f);
-        break; }
-    case 1: { const bool set = chance(50); set_a(byte()); op_abs(set ? 0x0E : 0x4E, r, set ? "TSET1 !$%04X" : "TCLR1 !$%04X"); break; }
-    case 2: { const unsigned bit = pick(8); const uint16_t w = uint16_t(r | bit << 13); const bool mov = chance(50);
+        break;
+    }
+    case 1: {
+        const bool set = chance(50);
+        set_a(byte());
+        op_abs(set ? 0x0E : 0x4E, r, set ? "TSET1 !$%04X" : "TCLR1 !$%04X");
+        break;
+    }
+    case 2: {
+        const unsigned bit = pick(8);
+        const uint16_t w = uint16_t(r | bit << 13);
+        const bool mov = chance(50);
         emit({uint8_t(mov ? 0xCA : 0xEA), uint8_t(w), uint8_t(w >> 8)});
         say(mov ? "MOV1 $%04X.%u,C" : "NOT1 $%04X.%u", unsigned(r), bit);
-        break; }
-    case 3: { const unsigned k = pick(6); if (k == 3) { op_abs(0x65, r, "CMP A,!$%04X"); break; }
+        break;
+    }
+    case 3: {
+        const unsigned k = pick(6);
+        if (k == 3) {
+            op_abs(0x65, r, "CMP A,!$%04X");
+            break;
+        }
         // ALU forms read-modify-write only through dp; in page 1 take the read form.
         std::snprintf(f, sizeof f, "%s A,!$%%04X", kAluNames[k]);
         op_abs(uint8_t(kAluBases[k] + 0x05), r, f);
-        break; }
-    case 4: { static const uint8_t ops[] = {0xAB, 0x8B, 0x0B, 0x2B, 0x4B, 0x6B};
+        break;
+    }
+    case 4: {
+        static const uint8_t ops[] = {0xAB, 0x8B, 0x0B, 0x2B, 0x4B, 0x6B};
         static const char* const names[] = {"INC", "DEC", "ASL", "ROL", "LSR", "ROR"};
         const unsigned k = pick(6);
         std::snprintf(f, sizeof f, "%s $%%02X", names[k]);
         op_dp(ops[k], r, f);
-        break; }
-    case 5: { static const uint8_t ops[] = {0xBB, 0x9B, 0x1B, 0x3B, 0x5B, 0x7B};
+        break;
+    }
+    case 5: {
+        static const uint8_t ops[] = {0xBB, 0x9B, 0x1B, 0x3B, 0x5B, 0x7B};
         static const char* const names[] = {"INC", "DEC", "ASL", "ROL", "LSR", "ROR"};
         const unsigned k = pick(6), x = byte();
         set_x(uint8_t(x));
         std::snprintf(f, sizeof f, "%s $%%02X+X", names[k]);
         op_dp(ops[k], uint8_t(r - x), f);
-        break; }
-    case 6: { const unsigned k = pick(6); const uint8_t v = byte();
-        emit({uint8_t(kAluBases[k] + 0x18), v, r}); say("%s $%02X,#$%02X", kAluNames[k], r, v); break; }
-    case 7: { const unsigned k = pick(6); const uint8_t s = data_dp();
-        emit({uint8_t(kAluBases[k] + 0x09), s, r}); say("%s $%02X,$%02X", kAluNames[k], r, s); break; }
-    case 8: { const unsigned k = pick(6); set_x(r); emit({uint8_t(kAluBases[k] + 0x19)}); say("%s (X),(Y)", kAluNames[k]); break; }
-    case 9: { const unsigned bit = pick(8); const bool set = chance(50);
+        break;
+    }
+    case 6: {
+        const unsigned k = pick(6);
+        const uint8_t v = byte();
+        emit({uint8_t(kAluBases[k] + 0x18), v, r});
+        say("%s $%02X,#$%02X", kAluNames[k], r, v);
+        break;
+    }
+    case 7: {
+        const unsigned k = pick(6);
+        const uint8_t s = data_dp();
+        emit({uint8_t(kAluBases[k] + 0x09), s, r});
+        say("%s $%02X,$%02X", kAluNames[k], r, s);
+        break;
+    }
+    case 8: {
+        const unsigned k = pick(6);
+        set_x(r);
+        emit({uint8_t(kAluBases[k] + 0x19)});
+        say("%s (X),(Y)", kAluNames[k]);
+        break;
+    }
+    case 9: {
+        const unsigned bit = pick(8);
+        const bool set = chance(50);
         std::snprintf(f, sizeof f, "%s $%%02X.%u", set ? "SET1" : "CLR1", bit);
-        op_dp(uint8_t((set ? 0x02 : 0x12) + bit * 0x20), r, f); break; }
+        op_dp(uint8_t((set ? 0x02 : 0x12) + bit * 0x20), r, f);
+        break;
+    }
     case 10:
         if (r == 0xF2 || r == 0xF3) {  // a word there would write $F3 with whatever $F2 holds
             op_dp(0xAB, r, "INC $%02X");
@@ -621,12 +919,14 @@ void Generator::io_rmw()
             op_dp(inc ? 0x3A : 0x1A, r, inc ? "INCW $%02X" : "DECW $%02X");
         }
         break;
-    default: emit({0x6E, r, 0x00}); say("DBNZ $%02X,+0", r); break;
+    default:
+        emit({0x6E, r, 0x00});
+        say("DBNZ $%02X,+0", r);
+        break;
     }
 }
 
-void Generator::timer_control()
-{
+void Generator::timer_control() {
     static const uint8_t targets[] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x08, 0x10, 0x80, 0xFF};
     if (chance(50)) {
         const uint8_t r = uint8_t(0xFA + pick(3));
@@ -644,33 +944,49 @@ void Generator::timer_control()
     }
 }
 
-Unit Generator::unit(bool in_body)
-{
+Unit Generator::unit(bool in_body) {
     u_ = Unit{};
     const unsigned roll = pick(in_body ? 102 : 118);
-    if (roll < 14) alu();
-    else if (roll < 18) compare_xy();
-    else if (roll < 28) load();
-    else if (roll < 36) store();
-    else if (roll < 40) register_move();
-    else if (roll < 48) inc_dec_shift();
-    else if (roll < 54) word();
-    else if (roll < 60) mul_div();
-    else if (roll < 64) decimal();
-    else if (roll < 70) bits();
-    else if (roll < 74) flags(in_body);
-    else if (roll < 84) io_read();
-    else if (roll < 91) io_write();
-    else if (roll < 96) io_rmw();
-    else if (roll < 100) timer_control();
-    else if (roll < 102) high_page();
-    else if (roll < 108) stack();
-    else branch();
+    if (roll < 14)
+        alu();
+    else if (roll < 18)
+        compare_xy();
+    else if (roll < 28)
+        load();
+    else if (roll < 36)
+        store();
+    else if (roll < 40)
+        register_move();
+    else if (roll < 48)
+        inc_dec_shift();
+    else if (roll < 54)
+        word();
+    else if (roll < 60)
+        mul_div();
+    else if (roll < 64)
+        decimal();
+    else if (roll < 70)
+        bits();
+    else if (roll < 74)
+        flags(in_body);
+    else if (roll < 84)
+        io_read();
+    else if (roll < 91)
+        io_write();
+    else if (roll < 96)
+        io_rmw();
+    else if (roll < 100)
+        timer_control();
+    else if (roll < 102)
+        high_page();
+    else if (roll < 108)
+        stack();
+    else
+        branch();
     return std::move(u_);
 }
 
-Unit Generator::setup()
-{
+Unit Generator::setup() {
     u_ = Unit{};
     static const uint8_t targets[] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x08, 0x10, 0x40, 0xFF};
     for (uint8_t r = 0xFA; r <= 0xFC; ++r) {
@@ -684,13 +1000,10 @@ Unit Generator::setup()
     return std::move(u_);
 }
 
-void init_memory(CpuCase& c, Generator& g)
-{
+void init_memory(CpuCase& c, Generator& g) {
     c.ram.assign(0x10000, 0);
-    for (unsigned a = 0; a < 0xC0; ++a)
-        c.ram[a] = g.byte(), c.ram[0x100 + a] = g.byte();
-    for (unsigned a = 0x400; a < 0x600; ++a)
-        c.ram[a] = g.byte();
+    for (unsigned a = 0; a < 0xC0; ++a) c.ram[a] = g.byte(), c.ram[0x100 + a] = g.byte();
+    for (unsigned a = 0x400; a < 0x600; ++a) c.ram[a] = g.byte();
     for (unsigned page : {0x000u, 0x100u}) {
         for (uint8_t ptr : kIndirectPointers) {
             c.ram[page + ptr] = g.byte();
@@ -700,8 +1013,7 @@ void init_memory(CpuCase& c, Generator& g)
         c.ram[page + kPointerToFA] = 0xFA;
     }
     // Ports the other side wrote, and the two RAM-like registers.
-    for (unsigned a = 0xF4; a <= 0xF9; ++a)
-        c.ram[a] = g.byte();
+    for (unsigned a = 0xF4; a <= 0xF9; ++a) c.ram[a] = g.byte();
     c.ram[0xF0] = 0x0A;
 
     // Four voices on one looped sample at fixed gain; their volumes are rewritten after
@@ -725,8 +1037,7 @@ void init_memory(CpuCase& c, Generator& g)
 
 }  // namespace
 
-CpuCase random_cpu_case(uint32_t seed, const FuzzShape& shape)
-{
+CpuCase random_cpu_case(uint32_t seed, const FuzzShape& shape) {
     const unsigned blocks = shape.blocks, max_units = shape.max_units;
     Generator g(seed, shape);
     CpuCase c;
@@ -739,13 +1050,11 @@ CpuCase random_cpu_case(uint32_t seed, const FuzzShape& shape)
             c.ram[a] = g.chance(50) ? uint8_t(g.pick(16)) : g.byte();
     }
     // Started from the snapshot's own timer state, the program leaves it alone at first.
-    if (!shape.snapshot_io)
-        c.setup = g.setup();
+    if (!shape.snapshot_io) c.setup = g.setup();
     for (unsigned b = 0; b < blocks; ++b) {
         Block block;
         const unsigned n = 6 + g.pick(max_units > 6 ? max_units - 5 : 1);
-        for (unsigned i = 0; i < n; ++i)
-            block.units.push_back(g.unit(false));
+        for (unsigned i = 0; i < n; ++i) block.units.push_back(g.unit(false));
         std::vector<uint16_t> touched;
         for (const Unit& u : block.units)
             for (uint16_t a : u.touched)
@@ -756,8 +1065,7 @@ CpuCase random_cpu_case(uint32_t seed, const FuzzShape& shape)
             block.dumped.push_back(touched[k]);
             touched.erase(touched.begin() + long(k));
         }
-        while (block.dumped.size() < 4)
-            block.dumped.push_back(uint16_t(0x400 + g.pick(0x200)));
+        while (block.dumped.size() < 4) block.dumped.push_back(uint16_t(0x400 + g.pick(0x200)));
         block.wait_loops = uint16_t(g.pick(9));
         c.blocks.push_back(std::move(block));
     }

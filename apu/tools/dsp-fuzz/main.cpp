@@ -31,8 +31,7 @@ struct Options {
     bool page_zero = false;
 };
 
-bool parse(int argc, char** argv, Options& o)
-{
+bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool has_value = i + 1 < argc;
@@ -54,18 +53,15 @@ bool parse(int argc, char** argv, Options& o)
     return o.seconds > 0;
 }
 
-ReferenceComparison compare(const FuzzCase& c, unsigned seconds)
-{
+ReferenceComparison compare(const FuzzCase& c, unsigned seconds) {
     return compare_with_reference(c.build(), size_t(seconds) * 32000);
 }
 
 // The steps around the first difference (all with `all`).
-void print_steps(const FuzzCase& c, size_t frame, bool all)
-{
+void print_steps(const FuzzCase& c, size_t frame, bool all) {
     const std::vector<uint64_t> starts = step_start_frames(c);
     size_t last = 0;
-    while (last < starts.size() && starts[last] <= frame)
-        ++last;
+    while (last < starts.size() && starts[last] <= frame) ++last;
     const size_t first = all || last < 12 ? 0 : last - 12;
     for (size_t i = first; i < last && i < c.steps.size(); ++i)
         std::printf("    ~frame %7llu  %s\n", (unsigned long long)starts[i],
@@ -74,11 +70,12 @@ void print_steps(const FuzzCase& c, size_t frame, bool all)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: dsp-fuzz [--seed N] [--count K] [--seconds S] [--reduce] [--all-steps] [--page-zero]\n");
+        std::fprintf(stderr,
+                     "usage: dsp-fuzz [--seed N] [--count K] [--seconds S] [--reduce] "
+                     "[--all-steps] [--page-zero]\n");
         return 2;
     }
     unsigned diverged = 0;
@@ -91,8 +88,7 @@ int main(int argc, char** argv)
             ++diverged;
             continue;
         }
-        if (out.difference.identical)
-            continue;
+        if (out.difference.identical) continue;
         ++diverged;
         std::printf("seed %u: %s\n", seed, out.difference.describe().c_str());
         std::printf("  steps up to there (%zu in all):\n", c.steps.size());
@@ -103,7 +99,8 @@ int main(int argc, char** argv)
                 return r.error.empty() && !r.difference.identical;
             });
             const ReferenceComparison r = compare(small, o.seconds);
-            std::printf("  reduced: %s\n%s", r.difference.describe().c_str(), listing(small).c_str());
+            std::printf("  reduced: %s\n%s", r.difference.describe().c_str(),
+                        listing(small).c_str());
         }
         std::fflush(stdout);
     }

@@ -20,18 +20,15 @@ namespace {
 
 constexpr size_t kChunkFrames = 1024;
 
-double seconds_since(std::chrono::steady_clock::time_point start)
-{
+double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Returns the time taken, or a negative value when the reference rejects the file.
-double time_gme(const std::vector<uint8_t>& image, size_t frames, std::vector<int16_t>& buf)
-{
+double time_gme(const std::vector<uint8_t>& image, size_t frames, std::vector<int16_t>& buf) {
     const auto start = std::chrono::steady_clock::now();
     Music_Emu* emu = nullptr;
-    if (gme_open_data(image.data(), long(image.size()), &emu, 32000))
-        return -1;
+    if (gme_open_data(image.data(), long(image.size()), &emu, 32000)) return -1;
     gme_ignore_silence(emu, 1);
     gme_set_autoload_playback_limit(emu, 0);
     gme_start_track(emu, 0);
@@ -41,12 +38,10 @@ double time_gme(const std::vector<uint8_t>& image, size_t frames, std::vector<in
     return seconds_since(start);
 }
 
-double time_ours(const std::vector<uint8_t>& image, size_t frames, std::vector<int16_t>& buf)
-{
+double time_ours(const std::vector<uint8_t>& image, size_t frames, std::vector<int16_t>& buf) {
     const auto start = std::chrono::steady_clock::now();
     auto machine = std::make_unique<SpcMachine>();
-    if (!machine->load_snapshot(image.data(), image.size()))
-        return -1;
+    if (!machine->load_snapshot(image.data(), image.size())) return -1;
     for (size_t done = 0; done < frames; done += kChunkFrames)
         machine->render(buf.data(), kChunkFrames);
     return seconds_since(start);
@@ -54,8 +49,7 @@ double time_ours(const std::vector<uint8_t>& image, size_t frames, std::vector<i
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     double seconds = 60;
     std::string only;
     std::vector<std::string> files;
@@ -76,8 +70,7 @@ int main(int argc, char** argv)
         const std::vector<uint8_t> image(std::istreambuf_iterator<char>(in), {});
         const double g = only == "ours" ? 0 : time_gme(image, frames, buf);
         const double o = only == "gme" ? 0 : time_ours(image, frames, buf);
-        if (g < 0 || o < 0)
-            continue;
+        if (g < 0 || o < 0) continue;
         total_gme += g;
         total_ours += o;
         const char* name = std::strrchr(path.c_str(), '/');

@@ -14,7 +14,9 @@
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s FILE render SECONDS RATE [hq] | FILE seek SECONDS fast|slow\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s FILE render SECONDS RATE [hq] | FILE seek SECONDS fast|slow\n",
+                     argv[0]);
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);

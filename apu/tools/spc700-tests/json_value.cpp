@@ -5,7 +5,8 @@
 namespace {
 class Parser {
 public:
-    explicit Parser(const std::string& text) : p_(text.data()), begin_(text.data()), end_(text.data() + text.size()) {}
+    explicit Parser(const std::string& text)
+        : p_(text.data()), begin_(text.data()), end_(text.data() + text.size()) {}
 
     bool parse(JsonValue& out, std::string& error) {
         bool ok = value(out, 0) && (skip_space(), p_ == end_);
@@ -19,49 +20,47 @@ private:
     static constexpr int kMaxDepth = 64;
 
     void skip_space() {
-        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
-            ++p_;
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
     }
     bool fail(const char* why) {
-        if (!error_)
-            error_ = why;
+        if (!error_) error_ = why;
         return false;
     }
     bool literal(const char* word) {
         size_t n = std::strlen(word);
-        if (size_t(end_ - p_) < n || std::memcmp(p_, word, n) != 0)
-            return fail("unknown literal");
+        if (size_t(end_ - p_) < n || std::memcmp(p_, word, n) != 0) return fail("unknown literal");
         p_ += n;
         return true;
     }
 
     bool value(JsonValue& out, int depth) {
-        if (depth > kMaxDepth)
-            return fail("nesting too deep");
+        if (depth > kMaxDepth) return fail("nesting too deep");
         skip_space();
-        if (p_ == end_)
-            return fail("unexpected end");
+        if (p_ == end_) return fail("unexpected end");
         switch (*p_) {
         case '{': return object(out, depth);
         case '[': return array(out, depth);
         case '"': out.kind = JsonValue::String; return string(out.text);
         case 'n': out.kind = JsonValue::Null; return literal("null");
-        case 't': out.kind = JsonValue::Bool; out.number = 1; return literal("true");
-        case 'f': out.kind = JsonValue::Bool; out.number = 0; return literal("false");
+        case 't':
+            out.kind = JsonValue::Bool;
+            out.number = 1;
+            return literal("true");
+        case 'f':
+            out.kind = JsonValue::Bool;
+            out.number = 0;
+            return literal("false");
         default: return number(out);
         }
     }
 
     bool number(JsonValue& out) {
         bool negative = p_ < end_ && *p_ == '-';
-        if (negative)
-            ++p_;
-        if (p_ == end_ || *p_ < '0' || *p_ > '9')
-            return fail("expected a value");
+        if (negative) ++p_;
+        if (p_ == end_ || *p_ < '0' || *p_ > '9') return fail("expected a value");
         int64_t n = 0;
         while (p_ < end_ && *p_ >= '0' && *p_ <= '9') {
-            if (n > (INT64_MAX - 9) / 10)
-                return fail("number too large");
+            if (n > (INT64_MAX - 9) / 10) return fail("number too large");
             n = n * 10 + (*p_++ - '0');
         }
         if (p_ < end_ && (*p_ == '.' || *p_ == 'e' || *p_ == 'E'))
@@ -76,14 +75,14 @@ private:
         out.clear();
         while (p_ < end_ && *p_ != '"') {
             char c = *p_++;
-            if (static_cast<unsigned char>(c) < 0x20)
-                return fail("control character in string");
+            if (static_cast<unsigned char>(c) < 0x20) return fail("control character in string");
             if (c == '\\') {
-                if (p_ == end_)
-                    break;
+                if (p_ == end_) break;
                 char e = *p_++;
                 switch (e) {
-                case '"': case '\\': case '/': out += e; break;
+                case '"':
+                case '\\':
+                case '/': out += e; break;
                 case 'n': out += '\n'; break;
                 case 't': out += '\t'; break;
                 case 'r': out += '\r'; break;
@@ -95,8 +94,7 @@ private:
             }
             out += c;
         }
-        if (p_ == end_)
-            return fail("unterminated string");
+        if (p_ == end_) return fail("unterminated string");
         ++p_;
         return true;
     }
@@ -111,11 +109,16 @@ private:
         }
         for (;;) {
             out.items.emplace_back();
-            if (!value(out.items.back(), depth + 1))
-                return false;
+            if (!value(out.items.back(), depth + 1)) return false;
             skip_space();
-            if (p_ < end_ && *p_ == ',') { ++p_; continue; }
-            if (p_ < end_ && *p_ == ']') { ++p_; return true; }
+            if (p_ < end_ && *p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (p_ < end_ && *p_ == ']') {
+                ++p_;
+                return true;
+            }
             return fail("expected , or ]");
         }
     }
@@ -130,20 +133,22 @@ private:
         }
         for (;;) {
             skip_space();
-            if (p_ == end_ || *p_ != '"')
-                return fail("expected a field name");
+            if (p_ == end_ || *p_ != '"') return fail("expected a field name");
             out.fields.emplace_back();
-            if (!string(out.fields.back().first))
-                return false;
+            if (!string(out.fields.back().first)) return false;
             skip_space();
-            if (p_ == end_ || *p_ != ':')
-                return fail("expected :");
+            if (p_ == end_ || *p_ != ':') return fail("expected :");
             ++p_;
-            if (!value(out.fields.back().second, depth + 1))
-                return false;
+            if (!value(out.fields.back().second, depth + 1)) return false;
             skip_space();
-            if (p_ < end_ && *p_ == ',') { ++p_; continue; }
-            if (p_ < end_ && *p_ == '}') { ++p_; return true; }
+            if (p_ < end_ && *p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (p_ < end_ && *p_ == '}') {
+                ++p_;
+                return true;
+            }
             return fail("expected , or }");
         }
     }
@@ -156,11 +161,9 @@ private:
 }  // namespace
 
 const JsonValue* JsonValue::find(const char* name) const {
-    if (kind != Object)
-        return nullptr;
+    if (kind != Object) return nullptr;
     for (const auto& f : fields)
-        if (f.first == name)
-            return &f.second;
+        if (f.first == name) return &f.second;
     return nullptr;
 }
 

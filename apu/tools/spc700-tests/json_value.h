@@ -11,8 +11,8 @@ struct JsonValue {
     Kind kind = Null;
     int64_t number = 0;  // integers only; Bool keeps 0/1 here
     std::string text;
-    std::vector<JsonValue> items;                            // Array
-    std::vector<std::pair<std::string, JsonValue>> fields;   // Object
+    std::vector<JsonValue> items;                           // Array
+    std::vector<std::pair<std::string, JsonValue>> fields;  // Object
 
     // The field named `name`, or nullptr when this is not an object holding it.
     const JsonValue* find(const char* name) const;

@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 // SLEEP and STOP halt the real processor; the vectors model them as plain instructions.
-bool is_halting_opcode(const std::string& stem) { return stem == "ef" || stem == "ff"; }
+bool is_halting_opcode(const std::string& stem) {
+    return stem == "ef" || stem == "ff";
+}
 
 bool is_vector_file(const fs::path& p) {
     std::string stem = p.stem().string();
@@ -32,8 +34,7 @@ bool is_vector_file(const fs::path& p) {
 
 bool read_file(const fs::path& p, std::string& out) {
     std::ifstream in(p, std::ios::binary);
-    if (!in)
-        return false;
+    if (!in) return false;
     std::ostringstream ss;
     ss << in.rdbuf();
     out = ss.str();
@@ -46,8 +47,7 @@ int main(int argc, char** argv) {
     std::vector<fs::path> files;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (is_vector_file(it->path()))
-            files.push_back(it->path());
+        if (is_vector_file(it->path())) files.push_back(it->path());
     if (ec)
         std::fprintf(stderr, "cannot read %s: %s\n", dir.string().c_str(), ec.message().c_str());
     std::sort(files.begin(), files.end());
@@ -55,8 +55,7 @@ int main(int argc, char** argv) {
     VectorCheck check;
     long passed = 0, failed = 0;
     bool broken = ec || files.empty();
-    if (files.empty() && !ec)
-        std::fprintf(stderr, "no vector files in %s\n", dir.string().c_str());
+    if (files.empty() && !ec) std::fprintf(stderr, "no vector files in %s\n", dir.string().c_str());
     for (const fs::path& file : files) {
         std::string stem = file.stem().string();
         if (is_halting_opcode(stem)) {
@@ -65,7 +64,8 @@ int main(int argc, char** argv) {
         }
         std::string text, error;
         JsonValue tests;
-        if (!read_file(file, text) || !parse_json(text, tests, error) || tests.kind != JsonValue::Array) {
+        if (!read_file(file, text) || !parse_json(text, tests, error) ||
+            tests.kind != JsonValue::Array) {
             std::printf("%s: unreadable vector file %s\n", stem.c_str(), error.c_str());
             broken = true;
             continue;

@@ -6,8 +6,7 @@ namespace {
 const char* const kRegisterNames[] = {"pc", "a", "x", "y", "sp", "psw"};
 
 bool get_int(const JsonValue* v, int64_t lo, int64_t hi, int64_t& out) {
-    if (!v || v->kind != JsonValue::Number || v->number < lo || v->number > hi)
-        return false;
+    if (!v || v->kind != JsonValue::Number || v->number < lo || v->number > hi) return false;
     out = v->number;
     return true;
 }
@@ -20,8 +19,7 @@ int64_t register_value(const SpcRegisters& r, int i) {
 // Calls `f(addr, value)` for each well-formed [address, byte] pair; false on a bad entry.
 template <typename F>
 bool for_each_byte(const JsonValue* ram, F f) {
-    if (!ram || ram->kind != JsonValue::Array)
-        return false;
+    if (!ram || ram->kind != JsonValue::Array) return false;
     for (const JsonValue& pair : ram->items) {
         int64_t addr, value;
         if (pair.kind != JsonValue::Array || pair.items.size() != 2 ||
@@ -44,7 +42,9 @@ const char* kind_name(BusEvent::Kind k) {
 }
 }  // namespace
 
-VectorCheck::VectorCheck() : cpu_(bus_) { bus_.set_flat(true, &trace_); }
+VectorCheck::VectorCheck() : cpu_(bus_) {
+    bus_.set_flat(true, &trace_);
+}
 
 bool VectorCheck::load_initial(const JsonValue& initial, std::string& fault) {
     int64_t v[6];
@@ -74,8 +74,7 @@ void VectorCheck::clear_touched(const JsonValue& test) {
     uint8_t* ram = bus_.ram();
     auto clear = [ram](uint16_t a, uint8_t) { ram[a] = 0; };
     for (const char* part : {"initial", "final"})
-        if (const JsonValue* p = test.find(part))
-            for_each_byte(p->find("ram"), clear);
+        if (const JsonValue* p = test.find(part)) for_each_byte(p->find("ram"), clear);
 }
 
 std::string VectorCheck::run(const JsonValue& test) {
@@ -97,8 +96,7 @@ std::string VectorCheck::run(const JsonValue& test) {
     fault = check_final(*final_state, cycles->items.size());
     fault = check_bus_cycles(*cycles, fault);
     clear_touched(test);
-    if (!fault.empty())
-        return fault;
+    if (!fault.empty()) return fault;
 
     // Again through the run loop's own dispatch, which fetches without checks and records
     // no bus events: the end state and the cycle count must be the same.
@@ -132,8 +130,7 @@ std::string VectorCheck::check_final(const JsonValue& final_state, size_t cycle_
                 fault = describe(what, b, ram[a]);
             }
         });
-        if (!ok)
-            fault = "malformed final ram";
+        if (!ok) fault = "malformed final ram";
     }
     if (fault.empty() && bus_.cycle() != cycle_count)
         fault = describe("cycles", int64_t(cycle_count), int64_t(bus_.cycle()));
@@ -143,7 +140,8 @@ std::string VectorCheck::check_final(const JsonValue& final_state, size_t cycle_
 std::string VectorCheck::check_bus_cycles(const JsonValue& cycles, std::string fault) {
     for (size_t i = 0; fault.empty() && i < cycles.items.size() && i < BusTrace::kCapacity; i++) {
         const JsonValue& c = cycles.items[i];
-        if (c.kind != JsonValue::Array || c.items.size() != 3 || c.items[2].kind != JsonValue::String) {
+        if (c.kind != JsonValue::Array || c.items.size() != 3 ||
+            c.items[2].kind != JsonValue::String) {
             fault = "malformed cycle entry";
             break;
         }
@@ -155,8 +153,7 @@ std::string VectorCheck::check_bus_cycles(const JsonValue& cycles, std::string f
             fault = std::string(where) + ": expected " + kind + ", got " + kind_name(e.kind);
             break;
         }
-        if (e.kind == BusEvent::Idle)
-            continue;
+        if (e.kind == BusEvent::Idle) continue;
         int64_t addr;
         if (!get_int(&c.items[0], 0, 0xFFFF, addr)) {
             fault = std::string(where) + ": malformed address";

@@ -7,19 +7,15 @@
 
 namespace {
 
-void put_le(std::vector<uint8_t>& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(uint8_t(value >> (8 * i)));
+void put_le(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
 }
 
-void put_tag(std::vector<uint8_t>& out, const char* tag)
-{
+void put_tag(std::vector<uint8_t>& out, const char* tag) {
     out.insert(out.end(), tag, tag + 4);
 }
 
-std::vector<uint8_t> wav_header(uint32_t rate, int channels, int bits, uint32_t data_bytes)
-{
+std::vector<uint8_t> wav_header(uint32_t rate, int channels, int bits, uint32_t data_bytes) {
     const uint32_t width = uint32_t(bits < 0 ? -bits : bits) / 8;
     std::vector<uint8_t> h;
     put_tag(h, "RIFF");
@@ -40,13 +36,11 @@ std::vector<uint8_t> wav_header(uint32_t rate, int channels, int bits, uint32_t 
 
 }  // namespace
 
-PcmFile::~PcmFile()
-{
+PcmFile::~PcmFile() {
     discard();
 }
 
-void PcmFile::discard()
-{
+void PcmFile::discard() {
     if (file_) {
         std::fclose(file_);
         file_ = nullptr;
@@ -58,8 +52,7 @@ void PcmFile::discard()
 }
 
 bool PcmFile::open(const std::string& path, bool raw, uint32_t sample_rate, int channels, int bits,
-                   uint64_t frames, std::string& error)
-{
+                   uint64_t frames, std::string& error) {
     const uint64_t data_bytes = frames * uint64_t(channels) * uint64_t(bits < 0 ? -bits : bits) / 8;
     if (!raw && data_bytes > 0xFFFFFFFFull - 36) {
         error = "too long for a WAV file";
@@ -74,7 +67,8 @@ bool PcmFile::open(const std::string& path, bool raw, uint32_t sample_rate, int 
         return false;
     }
     if (!raw) {
-        const std::vector<uint8_t> header = wav_header(sample_rate, channels, bits, uint32_t(data_bytes));
+        const std::vector<uint8_t> header =
+            wav_header(sample_rate, channels, bits, uint32_t(data_bytes));
         if (std::fwrite(header.data(), 1, header.size(), file_) != header.size()) {
             error = "cannot write " + temp_path_ + ": " + std::strerror(errno);
             discard();
@@ -84,8 +78,7 @@ bool PcmFile::open(const std::string& path, bool raw, uint32_t sample_rate, int 
     return true;
 }
 
-bool PcmFile::write(const uint8_t* data, size_t bytes, std::string& error)
-{
+bool PcmFile::write(const uint8_t* data, size_t bytes, std::string& error) {
     if (std::fwrite(data, 1, bytes, file_) != bytes) {
         error = "cannot write " + temp_path_ + ": " + std::strerror(errno);
         discard();
@@ -94,8 +87,7 @@ bool PcmFile::write(const uint8_t* data, size_t bytes, std::string& error)
     return true;
 }
 
-bool PcmFile::commit(std::string& error)
-{
+bool PcmFile::commit(std::string& error) {
     const bool flushed = std::fflush(file_) == 0;
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;

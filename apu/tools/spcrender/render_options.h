@@ -10,24 +10,24 @@ struct RenderOptions {
     bool seconds_given = false;
     double seconds = 0;  // exact length, no fade unless --fade, when given
     bool fade_given = false;
-    double fade = 0;     // seconds of fade: the last ones of --seconds, else after the tag time
+    double fade = 0;  // seconds of fade: the last ones of --seconds, else after the tag time
 
     // Output format and library settings, in the library's own units.
     uint32_t rate = 32000;
-    int bits = 16;       // 8, 16, 24, 32, or -32 for float
+    int bits = 16;  // 8, 16, 24, 32, or -32 for float
     int channels = 2;
     int interpolation = 3;
     bool hq = false;
     uint32_t option_bits = 0;
-    uint32_t speed = 0x10000;       // 16.16
-    uint32_t pitch = 32000;         // pitch base
+    uint32_t speed = 0x10000;  // 16.16
+    uint32_t pitch = 32000;    // pitch base
     uint32_t separation = 0x8000;
-    int32_t feedback = 32768;       // echo feedback crosstalk
-    uint32_t amp = 0x10000;         // 16.16
-    uint32_t mute = 0;              // bit v mutes voice v
+    int32_t feedback = 32768;  // echo feedback crosstalk
+    uint32_t amp = 0x10000;    // 16.16
+    uint32_t mute = 0;         // bit v mutes voice v
 
-    bool reference_quirks = true;   // the reference player's departures from the hardware
-    bool raw = false;    // headerless little-endian PCM instead of WAV
+    bool reference_quirks = true;  // the reference player's departures from the hardware
+    bool raw = false;              // headerless little-endian PCM instead of WAV
     bool help = false;
     std::string input;
     std::string output;

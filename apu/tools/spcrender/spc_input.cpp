@@ -16,8 +16,7 @@ constexpr char kSignature[] = "SNES-SPC700 Sound File Data";
 // Far more than a snapshot plus the largest extended tag; larger files are not SPC files.
 constexpr long kMaxFileSize = 16 * 1024 * 1024;
 
-bool read_whole_file(const std::string& path, std::vector<uint8_t>& out, std::string& error)
-{
+bool read_whole_file(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!f) {
         error = "cannot open " + path + ": " + std::strerror(errno);
@@ -41,10 +40,8 @@ bool read_whole_file(const std::string& path, std::vector<uint8_t>& out, std::st
 
 }  // namespace
 
-bool load_spc_input(const std::string& path, SpcInput& input, std::string& error)
-{
-    if (!read_whole_file(path, input.image, error))
-        return false;
+bool load_spc_input(const std::string& path, SpcInput& input, std::string& error) {
+    if (!read_whole_file(path, input.image, error)) return false;
     const std::vector<uint8_t>& image = input.image;
     if (image.size() < sizeof kSignature - 1 ||
         std::memcmp(image.data(), kSignature, sizeof kSignature - 1) != 0) {
@@ -52,8 +49,8 @@ bool load_spc_input(const std::string& path, SpcInput& input, std::string& error
         return false;
     }
     if (image.size() < spc_snapshot::kSize) {
-        error = path + ": truncated (" + std::to_string(image.size()) + " bytes, a snapshot needs " +
-                std::to_string(spc_snapshot::kSize) + ")";
+        error = path + ": truncated (" + std::to_string(image.size()) +
+                " bytes, a snapshot needs " + std::to_string(spc_snapshot::kSize) + ")";
         return false;
     }
 

@@ -14,10 +14,14 @@
 
 namespace {
 
-HWND FindMain() { return FindWindowA("Velmora_KESTREL", nullptr); }
+HWND FindMain() {
+    return FindWindowA("Velmora_KESTREL", nullptr);
+}
 
 // A message box of the program: the system's dialog class with the program's caption.
-HWND FindMessageBox() { return FindWindowA("#32770", "Lumivox"); }
+HWND FindMessageBox() {
+    return FindWindowA("#32770", "Lumivox");
+}
 
 // The message box keeps its text in the static with the all-ones id.
 void PrintMessage(HWND box) {
@@ -37,7 +41,8 @@ void Report(HWND main) {
     ClientToScreen(main, &origin);
     std::printf("client %ld %ld\n", client.right, client.bottom);
     std::printf("origin %ld %ld\n", origin.x, origin.y);
-    std::printf("colours %06x %06x\n", Rgb(GetSysColor(COLOR_BTNFACE)), Rgb(GetSysColor(COLOR_WINDOW)));
+    std::printf("colours %06x %06x\n", Rgb(GetSysColor(COLOR_BTNFACE)),
+                Rgb(GetSysColor(COLOR_WINDOW)));
     RECT outer;
     GetWindowRect(main, &outer);
     std::printf("position %ld %ld\n", outer.left, outer.top);
@@ -69,7 +74,8 @@ void Report(HWND main) {
 int ReportResources(const char* file) {
     HMODULE module = LoadLibraryExA(file, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (!module) return 1;
-    std::printf("icon %d\n", FindResourceA(module, "MAINICON", MAKEINTRESOURCEA(14)) ? 1 : 0);  // group icon
+    std::printf("icon %d\n",
+                FindResourceA(module, "MAINICON", MAKEINTRESOURCEA(14)) ? 1 : 0);  // group icon
     FreeLibrary(module);
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeA(file, &ignored);
@@ -101,20 +107,26 @@ int main(int argc, char** argv) {
     }
     if (argc == 3 && std::strcmp(argv[1], "resources") == 0) return ReportResources(argv[2]);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: window_probe find|report|close|message|dismiss|resources FILE\n");
+        std::fprintf(stderr,
+                     "usage: window_probe find|report|close|message|dismiss|resources FILE\n");
         return 2;
     }
     if (std::strcmp(argv[1], "message") == 0 || std::strcmp(argv[1], "dismiss") == 0) {
         HWND box = FindMessageBox();
         if (!box) return 1;
-        if (argv[1][0] == 'm') PrintMessage(box);
-        else PostMessageA(box, WM_COMMAND, IDOK, 0);
+        if (argv[1][0] == 'm')
+            PrintMessage(box);
+        else
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
         return 0;
     }
     HWND main = FindMain();
     if (!main) return 1;
-    if (std::strcmp(argv[1], "report") == 0) Report(main);
-    else if (std::strcmp(argv[1], "close") == 0) PostMessageA(main, WM_CLOSE, 0, 0);
-    else if (std::strcmp(argv[1], "find") != 0) return 2;
+    if (std::strcmp(argv[1], "report") == 0)
+        Report(main);
+    else if (std::strcmp(argv[1], "close") == 0)
+        PostMessageA(main, WM_CLOSE, 0, 0);
+    else if (std::strcmp(argv[1], "find") != 0)
+        return 2;
     return 0;
 }
