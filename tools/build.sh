@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Configures and builds the native tree (tests, tools) and the Windows trees.
-# Usage: tools/build.sh [native|win32|win64]...   (default: all three)
+# Configures and builds the native tree (tests, tools), the fuzz tree (libFuzzer targets,
+# clang) and the Windows trees.
+# Usage: tools/build.sh [native|fuzz|win32|win64]...   (default: all four)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMIVOX_BUILD_DIR:-$root/build}
 jobs=$(nproc 2>/dev/null || echo 2)
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(native win32 win64)
+[ ${#targets[@]} -gt 0 ] || targets=(native fuzz win32 win64)
 for t in "${targets[@]}"; do
+  only=()
   case "$t" in
     native) args=(-DLUMIVOX_SANITIZE=ON) ;;
+    fuzz)   args=(-DLUMIVOX_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+            only=(--target lumivox_fuzzers) ;;
     win32)  args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake") ;;
     win64)  args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" -DBUILD_TESTING=OFF) ;;
     *) echo "unknown build: $t" >&2; exit 2 ;;
@@ -17,5 +21,5 @@ for t in "${targets[@]}"; do
   # Test data is read in place: ../shared beside the repository unless LUMIVOX_SHARED_DIR says otherwise.
   [ -z "${LUMIVOX_SHARED_DIR:-}" ] || args+=(-DLUMIVOX_SHARED_DIR="$LUMIVOX_SHARED_DIR")
   cmake -S "$root" -B "$build/$t" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${args[@]}" >/dev/null
-  cmake --build "$build/$t" -j "$jobs"
+  cmake --build "$build/$t" -j "$jobs" "${only[@]}"
 done
