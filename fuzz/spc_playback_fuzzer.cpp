@@ -4,8 +4,11 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
+#include "files/core/spc_image.h"
 #include "playback/core/wave_format.h"
 #include "support/playback_events.h"
 #include "support/player_session.h"
@@ -23,7 +26,25 @@ private:
     FuzzedDataProvider& input_;
 };
 
+// Settings and events take at most this many bytes from the input's end.
+constexpr size_t kControlBytes = 128;
+
 }  // namespace
+
+// Inputs as long as a whole image and its controls, unless the command line says otherwise
+// (libFuzzer reads its flags after this).
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static std::vector<char*> args(*argv, *argv + *argc);
+    static char max_len[32];
+    std::snprintf(max_len, sizeof max_len, "-max_len=%zu", kSpcImageSize + kControlBytes);
+    for (char* a : args)
+        if (std::strncmp(a, "-max_len=", 9) == 0) return 0;
+    args.insert(args.begin() + 1, max_len);
+    *argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    *argv = args.data();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Settings and events come from the input's end, the file is what is left in front.

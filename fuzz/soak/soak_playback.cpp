@@ -5,6 +5,7 @@
 //
 // Usage: soak-playback --hours H DIR [--seed N]
 //   H: hours of output to render (not wall time); DIR: a folder of .spc files.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -106,8 +107,10 @@ int main(int argc, char** argv) {
 
         last_kib = ResidentKib();
         peak_kib = std::max(peak_kib, last_kib);
-        // Every song has been played once in every shape by now; from here memory is flat.
-        if (warm_kib < 0 && plays == 4 * songs.size()) warm_kib = last_kib;
+        // Once every song has been played and a tenth of the run is done, every buffer
+        // size and converter has been set up at least once: from here memory is flat.
+        if (warm_kib < 0 && plays >= songs.size() && rendered >= target_seconds / 10)
+            warm_kib = last_kib;
         if (rendered >= next_report) {
             std::printf("%.1f h rendered, %llu songs played, resident %ld KiB\n", rendered / 3600,
                         static_cast<unsigned long long>(plays), last_kib);

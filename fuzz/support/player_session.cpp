@@ -133,8 +133,8 @@ PlayerSession::PlayerSession(const SettingsRecord& settings) : settings_(setting
 }
 
 void PlayerSession::OpenFile(const uint8_t* bytes, size_t size) {
-    image_.assign(kSpcImageSize, 0);
-    std::memcpy(image_.data(), bytes, std::min(size, image_.size()));
+    // As the player reads a file: a short one replaces only the start of the image before.
+    if (size > 0) std::memcpy(image_.data(), bytes, std::min(size, image_.size()));
     SpcImageLayout& image = *reinterpret_cast<SpcImageLayout*>(image_.data());
     NormalizeTag(image);
     ApplyTitleFromFileName(image, "song.spc");

@@ -29,7 +29,7 @@ public:
 
     SettingsRecord& Settings() { return settings_; }
 
-    // OpenSpc's image: the file's first 66,048 bytes (zero beyond a short file), the tag
+    // OpenSpc's image: the file's first 66,048 bytes over the image before, the tag
     // normalised; then StartPlayback with the wave format built from the settings.
     void OpenFile(const uint8_t* bytes, size_t size);
     // Stop, rebuild the format from the settings (as the output-format menus do while
