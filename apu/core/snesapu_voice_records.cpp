@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "snesapu_voice_record.h"
+#include "snesapu_interface.h"
 
 namespace {
 

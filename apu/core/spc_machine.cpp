@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "boot_rom.h"
-#include "spc_snapshot.h"
+#include "spc_file_layout.h"
 
 namespace {
 // DSP registers the snapshot's echo state is read from.
@@ -17,6 +17,11 @@ void clear_echo_buffer(uint8_t* ram, const uint8_t* dsp_regs) {
     size_t end = start + size_t(dsp_regs[kDspEdl] & 0x0F) * 0x800;
     if (end > 0x10000) end = 0x10000;
     std::memset(ram + start, 0xFF, end - start);
+}
+
+bool looks_like_snapshot(const uint8_t* image, size_t size) {
+    return image && size >= kSpcImageSize &&
+           std::memcmp(image, kSpcSignature, kSpcSignatureWordsLength) == 0;
 }
 }  // namespace
 
@@ -41,7 +46,7 @@ void SpcMachine::power_on() {
 
 bool SpcMachine::load_snapshot(const uint8_t* image, size_t size) {
     namespace s = spc_snapshot;
-    if (!s::looks_valid(image, size)) return false;
+    if (!looks_like_snapshot(image, size)) return false;
     SpcRegisters regs;
     regs.pc = uint16_t(image[s::kPcLow] | image[s::kPcHigh] << 8);
     regs.a = image[s::kA];
