@@ -2,27 +2,6 @@
 
 #include "spc700_idle_loop.h"
 
-// clang-format off
-const uint8_t Spc700::kMaxCycles[256] = {
-     2,  8,  4,  7,  3,  4,  3,  6,  2,  6,  5,  4,  5,  4,  6,  8,
-     4,  8,  4,  7,  4,  5,  5,  6,  5,  5,  6,  5,  2,  2,  4,  6,
-     2,  8,  4,  7,  3,  4,  3,  6,  2,  6,  5,  4,  5,  4,  7,  4,
-     4,  8,  4,  7,  4,  5,  5,  6,  5,  5,  6,  5,  2,  2,  3,  8,
-     2,  8,  4,  7,  3,  4,  3,  6,  2,  6,  4,  4,  5,  4,  6,  6,
-     4,  8,  4,  7,  4,  5,  5,  6,  5,  5,  4,  5,  2,  2,  4,  3,
-     2,  8,  4,  7,  3,  4,  3,  6,  2,  6,  4,  4,  5,  4,  7,  5,
-     4,  8,  4,  7,  4,  5,  5,  6,  5,  5,  5,  5,  2,  2,  3,  6,
-     2,  8,  4,  7,  3,  4,  3,  6,  2,  6,  5,  4,  5,  2,  4,  5,
-     4,  8,  4,  7,  4,  5,  5,  6,  5,  5,  5,  5,  2,  2, 12,  5,
-     3,  8,  4,  7,  3,  4,  3,  6,  2,  6,  4,  4,  5,  2,  4,  4,
-     4,  8,  4,  7,  4,  5,  5,  6,  5,  5,  5,  5,  2,  2,  3,  4,
-     3,  8,  4,  7,  4,  5,  4,  7,  2,  5,  6,  4,  5,  2,  4,  9,
-     4,  8,  4,  7,  5,  6,  6,  7,  4,  5,  5,  5,  2,  2,  8,  3,
-     2,  8,  4,  7,  3,  4,  3,  6,  2,  4,  5,  3,  4,  3,  4,  3,
-     4,  8,  4,  7,  4,  5,  5,  6,  3,  4,  5,  4,  2,  2,  6,  3,
-};
-// clang-format on
-
 namespace {
 
 // ALU row numbers (opcode >> 5).
@@ -862,7 +841,7 @@ SPC_HOT void Spc700::execute() {
 
 void Spc700::run_until(uint64_t end) {
     if (bus_.tracing()) {  // tests only: one traced instruction at a time
-        while (!halted_ && bus_.cycle() + kMaxCycles[bus_.peek(pc_)] <= end) step();
+        while (!halted_ && bus_.cycle() + kSpc700MaxCycles[bus_.peek(pc_)] <= end) step();
         return;
     }
     run_on_copy(end, false);
