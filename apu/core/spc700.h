@@ -47,7 +47,7 @@ public:
     // same either way, only faster).
     void set_skip_counter_polls(bool skip) { skip_polls_ = skip; }
 
-    // MUL YA as the reference player computes it (off by default): Z from the whole 16-bit
+    // MUL YA as game-music-emu computes it (off by default): Z from the whole 16-bit
     // product instead of from Y alone.
     void set_reference_quirks(bool on) { quirks_ = on; }
 

@@ -7,8 +7,8 @@
 #include "spc_file_layout.h"
 
 namespace {
-// With echo writes enabled, the echo buffer is filled with 0xFF before play starts, as the
-// reference player does: dumps often hold stale echo data there.
+// With echo writes enabled, the echo buffer is filled with 0xFF before play starts, as
+// game-music-emu does: dumps often hold stale echo data there.
 void clear_echo_buffer(uint8_t* ram, const uint8_t* dsp_regs) {
     if (dsp_regs[dsp_reg::kFlg] & dsp_reg::kFlgEchoOff) return;
     size_t start = size_t(dsp_regs[dsp_reg::kEsa]) << 8;

@@ -46,7 +46,7 @@ public:
     uint8_t* ram() { return bus_.ram(); }
     const uint8_t* ram() const { return bus_.ram(); }
     // The snapshot's 64 bytes of extra RAM, kept for callers; the CPU never maps them: the RAM
-    // under the boot ROM is RAM $FFC0-$FFFF, as the reference player restores it.
+    // under the boot ROM is RAM $FFC0-$FFFF, as game-music-emu restores it.
     uint8_t* extra_ram() { return extra_ram_; }
 
     // What the CPU reads at $F4-$F7 (the other side writes these).
