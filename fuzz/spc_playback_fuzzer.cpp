@@ -31,15 +31,17 @@ constexpr size_t kControlBytes = 128;
 
 }  // namespace
 
-// Inputs as long as a whole image and its controls, unless the command line says otherwise
-// (libFuzzer reads its flags after this).
+// Inputs as long as a whole image and its controls from the first one on, unless the
+// command line says otherwise (libFuzzer reads its flags after this): the DSP registers
+// sit at the image's end.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static std::vector<char*> args(*argv, *argv + *argc);
     static char max_len[32];
+    static char len_control[] = "-len_control=0";
     std::snprintf(max_len, sizeof max_len, "-max_len=%zu", kSpcImageSize + kControlBytes);
     for (char* a : args)
         if (std::strncmp(a, "-max_len=", 9) == 0) return 0;
-    args.insert(args.begin() + 1, max_len);
+    args.insert(args.begin() + 1, {max_len, len_control});
     *argc = static_cast<int>(args.size());
     args.push_back(nullptr);
     *argv = args.data();

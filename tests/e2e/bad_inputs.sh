@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Bad input, one row each: what the user is shown, and that the settings file and the
+# saved play list keep everything they held. Before every row the program folder holds a
+# user's Kestrel.ini (not all defaults) and a Kestrel.stk of two songs, both exactly as
+# the program writes them, so a run that reads and rewrites them must leave them as they
+# were.
+# Usage: bad_inputs.sh DIST SOURCE SHARED   (LUMIVOX_WIN_BUILD, LUMIVOX_PROBE set by CTest)
+. "$(dirname "$0")/play_support.bash"
+
+refused=$'Can\'t open file !\r\nIn command line must be specified only one file !!!'
+signature='SNES-SPC700 Sound File Data v0.30'
+songs="$shared/spc"
+mkdir -p "$work/in/folder"
+cp "$songs/dkc2-stickerbrush-symphony.spc" "$work/in/a.spc"
+cp "$songs/krom-axel-f.spc" "$work/in/b.spc"
+
+# The user's files, written the way the program writes them.
+user_settings() {
+  local line
+  printf 'Velmora Kestrel INIFile v2.0\r\n'
+  for line in 'AMP      0 : 32768' 'BIT      0 : 2' 'CAL      0 : 3' 'CHANNEL  0 : 2' \
+      'DEVICE   0 : -1' 'FADELENG 0 : 8000' 'FEEDBACK 0 : 16384' 'HIDELENG 0 : 1000' \
+      'INFO     0 : 0' 'INTER    0 : 2' 'LEFT     0 : 100' 'MUTE     0 : 5' \
+      'NEXTLENG 0 : 5000' 'OPTION   0 : 0' 'PITCH    0 : 32000' 'PITCHSNC 0 : 0' \
+      'PLAYDEF  0 : 0' 'PLAYLENG 0 : 90000' 'PLAYTIME 0 : 1' 'PLAYTYPE 0 : 3' \
+      'PRIORITY 0 : 32' 'RATE     0 : 44100' 'SEEKFAST 0 : 1' 'SEEKTIME 0 : 5000' \
+      'SEPARATE 0 : 32768' 'SPEED    0 : 65536' 'SPEEDTUN 0 : 0' 'TOP      0 : 100' \
+      'TOPMOST  0 : 0' 'VERSION  0 : 2.8.0' 'VOLRESET 0 : 1' 'VOLSPEED 0 : 3' \
+      'WAITLENG 0 : 3000'; do
+    printf '%s\r\n' "$line"
+  done
+}
+
+# A list file: the header, the count, then per item a 260-byte path and a 32-byte title.
+list_file() {
+  python3 - "$@" <<'PY'
+import struct, sys
+items = sys.argv[1:]
+out = b"Velmora Kestrel ListFile v1.0" + struct.pack("<i", len(items) // 2)
+for path, title in zip(items[::2], items[1::2]):
+    out += path.encode().ljust(260, b"\0") + title.encode().ljust(32, b"\0")
+sys.stdout.buffer.write(out)
+PY
+}
+
+place_user_files() {
+  user_settings >"$work/dist/Kestrel.ini"
+  list_file "$(windows_path "$work/in/a.spc")" "Stickerbrush Symphony" \
+    "$(windows_path "$work/in/b.spc")" "Axel F" >"$work/dist/Kestrel.stk"
+  cp "$work/dist/Kestrel.ini" "$work/Kestrel.ini.before"
+  cp "$work/dist/Kestrel.stk" "$work/Kestrel.stk.before"
+}
+
+files_kept() {
+  cmp -s "$work/Kestrel.ini.before" "$work/dist/Kestrel.ini" || fail "$1: Kestrel.ini changed"
+  cmp -s "$work/Kestrel.stk.before" "$work/dist/Kestrel.stk" || fail "$1: Kestrel.stk changed"
+}
+
+# The row's warning, read back from the message box, then dismissed; the program runs on
+# and closes normally.
+expect_refused() {
+  local row=$1 text
+  wait_for message
+  text=$(wine "$LUMIVOX_PROBE" message)
+  [ "$text" = "$refused" ] || fail "$row: the message was: $(printf %q "$text")"
+  probe dismiss
+  wait_for find
+  close_and_expect_clean_exit
+}
+
+# No message at all: the file is loaded as it is and sound reaches the device.
+expect_playing() {
+  local row=$1
+  : >"$CAPTURE"
+  wait_for_capture_bytes "$BYTES_PER_SECOND"
+  ! probe message >/dev/null 2>&1 || fail "$row: a message was shown: $(probe message)"
+  close_and_expect_clean_exit
+}
+
+# Inputs, made in $work/in.
+: >"$work/in/empty.spc"
+printf '%s' "${signature:0:27}" >"$work/in/27.spc"
+printf '%s' "${signature:0:28}" >"$work/in/28.spc"
+{ printf '%s' "${signature,,}"; head -c 66015 /dev/zero; } >"$work/in/lower.spc"
+long="C:\\$(printf 'x%.0s' $(seq 1 300)).spc"
+
+#   row                   expectation  command-line arguments
+rows=(
+  "missing file"          refused      'C:\no such folder\song.spc'
+  "empty file"            refused      "$(windows_path "$work/in/empty.spc")"
+  "27-byte file"          refused      "$(windows_path "$work/in/27.spc")"
+  "28-byte file"          playing      "$(windows_path "$work/in/28.spc")"
+  "a folder"              refused      "$(windows_path "$work/in/folder")"
+  "lower-case signature"  refused      "$(windows_path "$work/in/lower.spc")"
+  "300-character name"    refused      "$long"
+)
+for ((i = 0; i < ${#rows[@]}; i += 3)); do
+  row=${rows[i]} expectation=${rows[i + 1]} argument=${rows[i + 2]}
+  place_user_files
+  start_lumivox "$argument"
+  "expect_$expectation" "$row"
+  files_kept "$row"
+  echo "ok: $row"
+done
+
+# Two names without quotes reach the program as one name with a blank, which names no file.
+place_user_files
+start_lumivox "$(windows_path "$work/in/a.spc")" "$(windows_path "$work/in/b.spc")"
+expect_refused "two unquoted names"
+files_kept "two unquoted names"
+echo "ok: two unquoted names"
+
+# A library of the wrong version: its warning, then the program ends without writing.
+place_user_files
+cp "$work/dist/SNESAPU.DLL" "$work/SNESAPU.DLL.ours"
+cp "$LUMIVOX_WIN_BUILD/fake_snesapu/version3/SNESAPU.DLL" "$work/dist/SNESAPU.DLL"
+start_lumivox "$(windows_path "$work/in/a.spc")"
+wait_for message
+grep -q '(コード 2)' < <(wine "$LUMIVOX_PROBE" message | iconv -f SHIFT_JIS -t UTF-8) ||
+  fail "wrong library: the message was not the unsupported-version warning"
+probe dismiss
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || fail "wrong library: Lumivox exited with status $status"
+files_kept "wrong library"
+cp "$work/SNESAPU.DLL.ours" "$work/dist/SNESAPU.DLL"
+echo "ok: a library of the wrong version"
+echo "PASS"
