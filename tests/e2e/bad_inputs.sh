@@ -56,11 +56,22 @@ files_kept() {
   cmp -s "$work/Kestrel.stk.before" "$work/dist/Kestrel.stk" || fail "$1: Kestrel.stk changed"
 }
 
+# Start-up shows a message within seconds or not at all.
+wait_for_message() {
+  local tries=0
+  until probe message >/dev/null 2>&1; do
+    kill -0 "$pid" 2>/dev/null || fail "$1: Lumivox ended before showing a message"
+    tries=$((tries + 1))
+    [ "$tries" -lt 60 ] || fail "$1: no message was shown"
+    sleep 0.5
+  done
+}
+
 # The row's warning, read back from the message box, then dismissed; the program runs on
 # and closes normally.
 expect_refused() {
   local row=$1 text
-  wait_for message
+  wait_for_message "$row"
   text=$(wine "$LUMIVOX_PROBE" message)
   [ "$text" = "$refused" ] || fail "$row: the message was: $(printf %q "$text")"
   probe dismiss
@@ -115,7 +126,7 @@ place_user_files
 cp "$work/dist/SNESAPU.DLL" "$work/SNESAPU.DLL.ours"
 cp "$LUMIVOX_WIN_BUILD/fake_snesapu/version3/SNESAPU.DLL" "$work/dist/SNESAPU.DLL"
 start_lumivox "$(windows_path "$work/in/a.spc")"
-wait_for message
+wait_for_message "wrong library"
 grep -q '(コード 2)' < <(wine "$LUMIVOX_PROBE" message | iconv -f SHIFT_JIS -t UTF-8) ||
   fail "wrong library: the message was not the unsupported-version warning"
 probe dismiss
