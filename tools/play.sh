@@ -21,7 +21,7 @@ if [ -n "${LUMIVOX_WAV:-}" ]; then
   export HOME
   echo "the sound goes to $wav" >&2
 elif ! sound_device_present; then
-  echo "no sound device found: Lumivox will show \"Can't open audio device\" and play nothing." >&2
+  echo "no sound device found: Lumivox will warn \"Can't open audio device\" and play nothing." >&2
   echo "To write the sound to a WAV file instead: LUMIVOX_WAV=out.wav bash tools/play.sh ${1:-FILE.spc}" >&2
 fi
 args=()
