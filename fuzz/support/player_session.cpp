@@ -9,32 +9,13 @@
 #include "playback/core/option_values.h"
 #include "playback/core/play_length.h"
 #include "playback/core/speed_ladder.h"
-#include "snesapu_interface.h"
+#include "snesapu_exports.h"
 #include "support/fuzz_check.h"
-
-// The export layer is built into this program natively; these are its definitions.
-extern "C" {
-EmuAPUFn EmuAPU;
-GetAPUDataFn GetAPUData;
-GetSPCRegsFn GetSPCRegs;
-LoadSPCFileFn LoadSPCFile;
-SeekAPUFn SeekAPU;
-SetAPULengthFn SetAPULength;
-SetAPUOptFn SetAPUOpt;
-SetAPUSmpClkFn SetAPUSmpClk;
-SetDSPAmpFn SetDSPAmp;
-SetDSPEFBCTFn SetDSPEFBCT;
-SetDSPPitchFn SetDSPPitch;
-SetDSPStereoFn SetDSPStereo;
-}
 
 namespace {
 
 struct LibraryData {
-    uint8_t* ram;
-    uint8_t* out_ports;
     uint32_t* tick;
-    uint8_t* dsp_regs;
     uint8_t* voices;
     uint32_t* peak_left;
     uint32_t* peak_right;
@@ -43,8 +24,7 @@ struct LibraryData {
 const LibraryData& Library() {
     static const LibraryData data = [] {
         LibraryData d{};
-        uint8_t* extra = nullptr;
-        GetAPUData(&d.ram, &extra, &d.out_ports, &d.tick, &d.dsp_regs, &d.voices, &d.peak_left,
+        GetAPUData(nullptr, nullptr, nullptr, &d.tick, nullptr, &d.voices, &d.peak_left,
                    &d.peak_right);
         return d;
     }();
@@ -225,7 +205,7 @@ void PlayerSession::SlowOrRewind(bool alternate) {
     }
     LoadImage();
     if (settings_.PLAYTIME) SendPlayLengths();
-    const uint32_t target = RewindTarget(ring_[current_].Tick, settings_.SEEKTIME);
+    const uint32_t target = RewindTarget(heard_ticks_[current_], settings_.SEEKTIME);
     if (target != 0) Seek(target);
 }
 
@@ -250,7 +230,7 @@ void PlayerSession::Fill() {
     FUZZ_CHECK(end == buffer_.get() + bytes_per_buffer_,
                "the library fills the buffer the wave format gives, and no more");
     CheckBuffer(tick_before);
-    TakeSnapshot(ring_[current_]);
+    heard_ticks_[current_] = *lib.tick;
     current_ = static_cast<uint8_t>((current_ + 1) % kWaveBufferCount);
     output_seconds_ += double(frames_per_buffer_) / library_rate_;
 }
@@ -282,16 +262,4 @@ void PlayerSession::CheckBuffer(uint32_t tick_before) {
                        ReadU32(record + VoiceRecordLayout::kPeakRight) <= 32768,
                    "voice peaks are on the 16-bit scale");
     }
-}
-
-void PlayerSession::TakeSnapshot(ApuSnapshot& s) {
-    const LibraryData& lib = Library();
-    std::memcpy(s.InPorts, lib.ram + 0xF4, sizeof s.InPorts);
-    std::memcpy(s.OutPorts, lib.out_ports, sizeof s.OutPorts);
-    s.Tick = *lib.tick;
-    std::memcpy(s.DspRegs, lib.dsp_regs, sizeof s.DspRegs);
-    std::memcpy(s.Voices, lib.voices, sizeof s.Voices);
-    s.PeakLeft = *lib.peak_left;
-    s.PeakRight = *lib.peak_right;
-    GetSPCRegs(&s.PC, &s.A, &s.Y, &s.X, &s.PSW, &s.SP);
 }

@@ -43,7 +43,7 @@ public:
     void SlowOrRewind(bool alternate);
     void FastOrForward(bool alternate);
 
-    // One buffer rendered and its snapshot taken, as each buffer-done notification does.
+    // One buffer rendered, as each buffer-done notification does.
     void Fill();
 
     uint32_t BytesPerBuffer() const { return bytes_per_buffer_; }
@@ -55,7 +55,6 @@ private:
     void SendPlayLengths();
     void Seek(uint32_t ticks);
     void CheckBuffer(uint32_t tick_before);
-    void TakeSnapshot(ApuSnapshot& s);
 
     SettingsRecord settings_;
     std::vector<uint8_t> image_;
@@ -63,7 +62,8 @@ private:
     std::unique_ptr<uint8_t[]> buffer_;
     uint32_t frames_per_buffer_ = 0;
     uint32_t bytes_per_buffer_ = 0;
-    ApuSnapshot ring_[kWaveBufferCount] = {};
+    // The tick after each buffer of the ring; a rewind starts from the one being heard.
+    uint32_t heard_ticks_[kWaveBufferCount] = {};
     uint8_t current_ = 0;
 
     // What the library was told, as far as the checks need it.
