@@ -44,6 +44,8 @@ constexpr int kIndicatorHeight = 96;
 constexpr int kBarFloor = kIndicatorHeight;
 constexpr int kBarCeiling = kIndicatorHeight - kRampHeight;  // 48
 constexpr int kMaxBarHeight = kRampHeight;
+constexpr int kSeparatorTop = 37;
+constexpr int kVoicePanelBarWidth = 27;  // six bars of a voice panel, without its separator
 
 // Cell index of c, or -1 when the sheet has no glyph for it.
 inline int GlyphIndex(char c) {
