@@ -8,8 +8,8 @@ GlyphSheetCanvas SheetCanvas;
 
 namespace {
 
-HBITMAP GlyphBitmap;          // the sheet, selected into GlyphDC for the whole run
-HGDIOBJ GlyphDCFirstBitmap;   // what GlyphDC held when it was made
+HBITMAP GlyphBitmap;         // the sheet, selected into GlyphDC for the whole run
+HGDIOBJ GlyphDCFirstBitmap;  // what GlyphDC held when it was made
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -136,5 +136,6 @@ void GlyphSheetCanvas::DrawSeparator(int x) {
 }
 
 void GlyphSheetCanvas::ClearVoicePanel(int x) {
-    FillSystemColour(IndicatorDC, x, kBarCeiling, x + kVoicePanelBarWidth, kBarFloor, COLOR_BTNFACE);
+    FillSystemColour(IndicatorDC, x, kBarCeiling, x + kVoicePanelBarWidth, kBarFloor,
+                     COLOR_BTNFACE);
 }

@@ -34,7 +34,8 @@ void PaintVoicePanel(const ApuSnapshot& s, int n, IndicatorCanvas& canvas) {
         canvas.DrawGlyphs(column + 1, kGraphicRow, 3, "   ");
     } else {
         canvas.DrawGlyphs(column + 1, kGraphicRow, 3, VoiceBit(s, kEchoOn, n) ? "I" : " ");
-        canvas.DrawGlyphs(column + 2, kGraphicRow, 3, VoiceBit(s, kPitchModulationOn, n) ? "J" : " ");
+        canvas.DrawGlyphs(column + 2, kGraphicRow, 3,
+                          VoiceBit(s, kPitchModulationOn, n) ? "J" : " ");
         canvas.DrawGlyphs(column + 3, kGraphicRow, 3, VoiceBit(s, kNoiseOn, n) ? "K" : " ");
         canvas.DrawBar(VolumeHeight(VoiceRegister(s, n, kVoiceVolumeLeft)), RampGreen, 3, x);
         canvas.DrawBar(VolumeHeight(VoiceRegister(s, n, kVoiceVolumeRight)), RampGreen, 3, x + 4);

@@ -35,7 +35,8 @@ static void StepPair(MeterPair& meter, uint32_t left, uint32_t right) {
 void UpdateMeters(const ApuSnapshot& snapshot) {
     StepPair(IndicatorMeters.Master, snapshot.PeakLeft, snapshot.PeakRight);
     for (int v = 0; v < kVoiceCount; ++v)
-        StepPair(IndicatorMeters.Voice[v], VoiceRecordWord(snapshot, v, VoiceRecordLayout::kPeakLeft),
+        StepPair(IndicatorMeters.Voice[v],
+                 VoiceRecordWord(snapshot, v, VoiceRecordLayout::kPeakLeft),
                  VoiceRecordWord(snapshot, v, VoiceRecordLayout::kPeakRight));
 }
 

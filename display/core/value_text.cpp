@@ -2,7 +2,8 @@
 
 std::string FormatDigits(uint32_t value, int width) {
     std::string digits(width > 0 ? width : 0, '0');
-    for (int i = width - 1; i >= 0; --i, value /= 10) digits[i] = static_cast<char>('0' + value % 10);
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        digits[i] = static_cast<char>('0' + value % 10);
     return digits;
 }
 

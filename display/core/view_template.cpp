@@ -64,7 +64,7 @@ void AppendViewLines(std::string& text, const SpcImageLayout& image, uint32_t vi
     case 2:
     case 3:
     case 4:
-        line(view == 2 ? "    No  L  R  Pch  Env       No  L  R  Pch  Env"
+        line(view == 2   ? "    No  L  R  Pch  Env       No  L  R  Pch  Env"
              : view == 3 ? "    No  ADSR EG EM ET        No  ADSR EG EM ET"
                          : "    No  On Effect   FN       No  On Effect   FN");
         for (const char* row : kVoiceRows) line(row);
@@ -96,7 +96,7 @@ void AppendViewLines(std::string& text, const SpcImageLayout& image, uint32_t vi
 }
 
 int DigitValue(char c, int base) {
-    const int value = std::isdigit(static_cast<unsigned char>(c))   ? c - '0'
+    const int value = std::isdigit(static_cast<unsigned char>(c))    ? c - '0'
                       : std::isxdigit(static_cast<unsigned char>(c)) ? std::toupper(c) - 'A' + 10
                                                                      : -1;
     return value < base ? value : -1;
@@ -106,7 +106,7 @@ int DigitValue(char c, int base) {
 
 const char* EmulatorName(uint8_t code) {
     static const char* const kNames[] = {
-        kUnknown,   "(ZSNES)",    "(Snes9x)",    "(ZST2SPC)", "(etc.)",
+        kUnknown,     "(ZSNES)",   "(Snes9x)",   "(ZST2SPC)", "(etc.)",
         "(SNEShout)", "(ZSNES/W)", "(Snes9xpp)", "(SNESGT)",
     };
     constexpr uint8_t kCount = sizeof kNames / sizeof kNames[0];
@@ -125,7 +125,8 @@ int64_t TimeFieldValue(const char* field, size_t width) {
     if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
         base = 16;
         ++i;
-    } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    } else if (i + 1 < text.size() && text[i] == '0' &&
+               (text[i + 1] == 'x' || text[i + 1] == 'X')) {
         base = 16;
         i += 2;
     }

@@ -33,17 +33,18 @@ void PaintMixer(const ApuSnapshot& s, IndicatorCanvas& canvas) {
         bool isSigned;
     };
     const Cell cells[] = {
-        {11, 4, kEchoDelay, false},       {36, 4, kEchoFeedback, true},
-        {11, 5, kSampleDirectory, false}, {36, 5, kFlags, false},
-        {11, 6, kEchoBuffer, false},      {36, 6, kEndedVoices, false},
+        {11, 4, kEchoDelay, false}, {36, 4, kEchoFeedback, true}, {11, 5, kSampleDirectory, false},
+        {36, 5, kFlags, false},     {11, 6, kEchoBuffer, false},  {36, 6, kEndedVoices, false},
     };
     for (const Cell& c : cells) {
         const uint8_t value = DspRegister(s, c.reg);
-        canvas.DrawGlyphs(c.column, c.row, 0,
-                          ValueText().Hex(c.isSigned ? RegisterMagnitude(value) : value, 2).c_str());
+        canvas.DrawGlyphs(
+            c.column, c.row, 0,
+            ValueText().Hex(c.isSigned ? RegisterMagnitude(value) : value, 2).c_str());
     }
     ValueText filter;
-    for (int k = 0; k < 8; ++k) AddMagnitude(filter, DspRegister(s, kEchoFilterFirst + 16 * k)).Add("-");
+    for (int k = 0; k < 8; ++k)
+        AddMagnitude(filter, DspRegister(s, kEchoFilterFirst + 16 * k)).Add("-");
     canvas.DrawGlyphs(11, 7, 0, filter.c_str());
 }
 
@@ -107,7 +108,8 @@ void PaintCpuRegisters(const ApuSnapshot& s, IndicatorCanvas& canvas) {
     canvas.DrawGlyphs(44, 7, 0, ValueText().Hex(s.PSW, 2).c_str());
 }
 
-void PaintScript700(const ApuSnapshot& s, const ViewValueSources& sources, IndicatorCanvas& canvas) {
+void PaintScript700(const ApuSnapshot& s, const ViewValueSources& sources,
+                    IndicatorCanvas& canvas) {
     ValueText ports;
     for (uint8_t in : s.InPorts) ports.Hex(in, 2).Add("-");
     ports.Add("-----");  // under the template's arrow
@@ -120,10 +122,11 @@ void PaintScript700(const ApuSnapshot& s, const ViewValueSources& sources, Indic
         canvas.DrawGlyphs(11, 4 + half, 0, work.c_str());
     }
     canvas.DrawGlyphs(
-        11, 6, 0, ValueText().Hex(s.ScriptCompare[0], 8).Add("-").Hex(s.ScriptCompare[1], 8).c_str());
+        11, 6, 0,
+        ValueText().Hex(s.ScriptCompare[0], 8).Add("-").Hex(s.ScriptCompare[1], 8).c_str());
     if (sources.Script700Size != -1)
-        canvas.DrawGlyphs(41, 6, 0,
-                          ValueText().Digits(static_cast<uint32_t>(sources.Script700Size), 5).c_str());
+        canvas.DrawGlyphs(
+            41, 6, 0, ValueText().Digits(static_cast<uint32_t>(sources.Script700Size), 5).c_str());
     canvas.DrawGlyphs(11, 7, 0, ValueText().Hex(s.ScriptWaitCount, 8).c_str());
     canvas.DrawGlyphs(41, 7, 0, ValueText().Digits(s.ScriptProgramCounter, 5).c_str());
 }

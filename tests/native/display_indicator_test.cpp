@@ -21,21 +21,36 @@ struct HeightCase {
     int height;
 };
 
-int Volume(uint32_t v) { return VolumeHeight(static_cast<uint8_t>(v)); }
-int Delay(uint32_t v) { return DelayHeight(static_cast<uint8_t>(v)); }
-int Pitch(uint32_t v) { return PitchHeight(static_cast<uint16_t>(v)); }
+int Volume(uint32_t v) {
+    return VolumeHeight(static_cast<uint8_t>(v));
+}
+int Delay(uint32_t v) {
+    return DelayHeight(static_cast<uint8_t>(v));
+}
+int Pitch(uint32_t v) {
+    return PitchHeight(static_cast<uint16_t>(v));
+}
 
 TEST(BarHeights, EdgeValues) {
     const HeightCase cases[] = {
-        {"volume -128", Volume, 0x80, 48}, {"volume -1", Volume, 0xFF, 0},
-        {"volume 127", Volume, 127, 48},   {"volume 64", Volume, 64, 24},
-        {"volume 0", Volume, 0, 0},        {"delay 15", Delay, 15, 48},
-        {"delay 8", Delay, 8, 26},         {"delay 255", Delay, 255, 48},
-        {"pitch 0", Pitch, 0, 0},          {"pitch 0x1000", Pitch, 0x1000, 34},
-        {"pitch 0x3FFF", Pitch, 0x3FFF, 48}, {"pitch 0xFFFF", Pitch, 0xFFFF, 48},
-        {"pitch 100", Pitch, 100, 0},      {"peak 0", LevelHeight, 0, 0},
-        {"peak 1000", LevelHeight, 1000, 9}, {"peak 37311", LevelHeight, 37311, 47},
-        {"peak 37312", LevelHeight, 37312, 48}, {"peak max", LevelHeight, 0xFFFFFFFF, 48},
+        {"volume -128", Volume, 0x80, 48},
+        {"volume -1", Volume, 0xFF, 0},
+        {"volume 127", Volume, 127, 48},
+        {"volume 64", Volume, 64, 24},
+        {"volume 0", Volume, 0, 0},
+        {"delay 15", Delay, 15, 48},
+        {"delay 8", Delay, 8, 26},
+        {"delay 255", Delay, 255, 48},
+        {"pitch 0", Pitch, 0, 0},
+        {"pitch 0x1000", Pitch, 0x1000, 34},
+        {"pitch 0x3FFF", Pitch, 0x3FFF, 48},
+        {"pitch 0xFFFF", Pitch, 0xFFFF, 48},
+        {"pitch 100", Pitch, 100, 0},
+        {"peak 0", LevelHeight, 0, 0},
+        {"peak 1000", LevelHeight, 1000, 9},
+        {"peak 37311", LevelHeight, 37311, 47},
+        {"peak 37312", LevelHeight, 37312, 48},
+        {"peak max", LevelHeight, 0xFFFFFFFF, 48},
     };
     for (const HeightCase& c : cases) EXPECT_EQ(c.convert(c.input), c.height) << c.name;
 }
@@ -56,7 +71,9 @@ protected:
         std::memcpy(&snapshot.Voices[voice][VoiceRecordLayout::kPeakLeft], &left, 4);
         std::memcpy(&snapshot.Voices[voice][VoiceRecordLayout::kPeakRight], &right, 4);
     }
-    void Mute(int voice) { snapshot.Voices[voice][VoiceRecordLayout::kFlags] |= VoiceRecordLayout::kMuted; }
+    void Mute(int voice) {
+        snapshot.Voices[voice][VoiceRecordLayout::kFlags] |= VoiceRecordLayout::kMuted;
+    }
     // Paints one buffer and says whether voice's panel was cleared.
     bool PaintedHidden(int voice) {
         RecordingCanvas canvas;
@@ -90,13 +107,13 @@ TEST(Meters, StepRules) {
         uint32_t speed;
         uint8_t next;
     } cases[] = {
-        {48, 0, 0, 0},          // no fall speed: straight to the level
-        {10, 30, 3, 30},        // rises at once
-        {30, 10, 3, 27},        // falls by the speed
-        {11, 10, 3, 10},        // never below the level
-        {48, 0, 0x100, 0},      // only the low eight bits decide whether it falls
-        {48, 0, 0x103, 0},      // but the whole value is the step
-        {40, 0, 0xFFFFFF01, 48}, // a negative step climbs, and stops at the ramp's top
+        {48, 0, 0, 0},            // no fall speed: straight to the level
+        {10, 30, 3, 30},          // rises at once
+        {30, 10, 3, 27},          // falls by the speed
+        {11, 10, 3, 10},          // never below the level
+        {48, 0, 0x100, 0},        // only the low eight bits decide whether it falls
+        {48, 0, 0x103, 0},        // but the whole value is the step
+        {40, 0, 0xFFFFFF01, 48},  // a negative step climbs, and stops at the ramp's top
     };
     for (const Case& c : cases)
         EXPECT_EQ(NextMeterHeight(c.meter, c.target, c.speed), c.next)
@@ -143,8 +160,8 @@ TEST_F(IndicatorTest, PanelsShowRegistersMetersAndFlags) {
     snapshot.DspRegs[0x1C] = 64;
     snapshot.DspRegs[0x2C] = 0xFF;  // echo volume left -1
     snapshot.DspRegs[0x3C] = 127;
-    snapshot.DspRegs[0x7D] = 8;     // echo delay
-    snapshot.DspRegs[0x0D] = 64;    // feedback
+    snapshot.DspRegs[0x7D] = 8;   // echo delay
+    snapshot.DspRegs[0x0D] = 64;  // feedback
     snapshot.PeakLeft = 1000;
     snapshot.PeakRight = 0;
     // Voice 2 (the third): volumes, pitch 0x1000, envelope, echo and noise on.
@@ -163,17 +180,18 @@ TEST_F(IndicatorTest, PanelsShowRegistersMetersAndFlags) {
 
     const std::vector<RecordedBar> master(canvas.Bars.begin(), canvas.Bars.begin() + 8);
     const std::vector<RecordedBar> expectedMaster = {
-        {48, RampGreen, 3, 4},   {24, RampGreen, 3, 8},  {0, RampOrange, 3, 12},
-        {48, RampOrange, 3, 16}, {26, RampBlue, 3, 20},  {24, RampRed, 3, 24},
+        {48, RampGreen, 3, 4},    {24, RampGreen, 3, 8},    {0, RampOrange, 3, 12},
+        {48, RampOrange, 3, 16},  {26, RampBlue, 3, 20},    {24, RampRed, 3, 24},
         {9, RampDeepBlue, 7, 28}, {0, RampDeepBlue, 7, 36},
     };
     EXPECT_EQ(master, expectedMaster);
     const int x = VoicePanelX(2);
     const std::vector<RecordedBar> expectedVoice = {
-        {48, RampGreen, 3, x},      {48, RampGreen, 3, x + 4},  {34, RampOrange, 3, x + 8},
-        {24, RampRed, 3, x + 12},   {9, RampDeepBlue, 5, x + 16}, {48, RampDeepBlue, 5, x + 22},
+        {48, RampGreen, 3, x},    {48, RampGreen, 3, x + 4},    {34, RampOrange, 3, x + 8},
+        {24, RampRed, 3, x + 12}, {9, RampDeepBlue, 5, x + 16}, {48, RampDeepBlue, 5, x + 22},
     };
-    const std::vector<RecordedBar> voice(canvas.Bars.begin() + 8 + 12, canvas.Bars.begin() + 8 + 18);
+    const std::vector<RecordedBar> voice(canvas.Bars.begin() + 8 + 12,
+                                         canvas.Bars.begin() + 8 + 18);
     EXPECT_EQ(voice, expectedVoice);
     EXPECT_EQ(canvas.Bars.size(), 8u + 7 * 6) << "the muted eighth voice draws no bars";
     EXPECT_EQ(canvas.ClearedPanels, std::vector<int>{VoicePanelX(7)});

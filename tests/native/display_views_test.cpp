@@ -57,13 +57,17 @@ TEST(ViewTemplate, EveryViewOfATaggedFile) {
     const std::vector<std::vector<std::string>> below = {
         {},
         {"Volume   : L=    R=      Echo     : L=    R=", "Delay    :               Feedback :",
-         "Dir      :               Flag     :", "EchoAddr :               EndWave  :", "FIR      :"},
-        {"    No  L  R  Pch  Env       No  L  R  Pch  Env", "1 :                      5 :",
-         "2 :                      6 :", "3 :                      7 :", "4 :                      8 :"},
-        {"    No  ADSR EG EM ET        No  ADSR EG EM ET", "1 :                      5 :",
-         "2 :                      6 :", "3 :                      7 :", "4 :                      8 :"},
-        {"    No  On Effect   FN       No  On Effect   FN", "1 :                      5 :",
-         "2 :                      6 :", "3 :                      7 :", "4 :                      8 :"},
+         "Dir      :               Flag     :", "EchoAddr :               EndWave  :",
+         "FIR      :"},
+        {"    No  L  R  Pch  Env       No  L  R  Pch  Env",
+         "1 :                      5 :", "2 :                      6 :",
+         "3 :                      7 :", "4 :                      8 :"},
+        {"    No  ADSR EG EM ET        No  ADSR EG EM ET",
+         "1 :                      5 :", "2 :                      6 :",
+         "3 :                      7 :", "4 :                      8 :"},
+        {"    No  On Effect   FN       No  On Effect   FN",
+         "1 :                      5 :", "2 :                      6 :",
+         "3 :                      7 :", "4 :                      8 :"},
         {"Artist   : Composer", "Dumper   : dumper", "Date     : 2001/02/03",
          "Comment  : a comment", "PlayTime : 180 [sec]     FadeTime : 10000 [ms]"},
         {"Header   : SNES-SPC700 Sound File Data v0.30", "Version  : 30",
@@ -170,9 +174,9 @@ TEST(ViewTemplate, TimeFieldNumberRule) {
         const char* text;
         int64_t value;
     } cases[] = {
-        {"180", 180},  {"  42", 42}, {"-5", -5},   {"+7", 7},    {"$1F", 31},  {"x10", 16},
-        {"X1f", 31},   {"0x10", 16}, {"0X1A", 26}, {"", 0},      {"  ", 0},    {"12a", 0},
-        {"12 ", 0},    {"$", 0},     {"0x", 0},    {"-", 0},     {"$G", 0},    {"00", 0},
+        {"180", 180}, {"  42", 42}, {"-5", -5},   {"+7", 7}, {"$1F", 31}, {"x10", 16},
+        {"X1f", 31},  {"0x10", 16}, {"0X1A", 26}, {"", 0},   {"  ", 0},   {"12a", 0},
+        {"12 ", 0},   {"$", 0},     {"0x", 0},    {"-", 0},  {"$G", 0},   {"00", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TimeFieldValue(c.text, std::strlen(c.text)), c.value) << '"' << c.text << '"';
@@ -181,13 +185,15 @@ TEST(ViewTemplate, TimeFieldNumberRule) {
 }
 
 TEST(ViewTemplate, EmulatorNames) {
-    const char* names[] = {"(Unknown)", "(ZSNES)",    "(Snes9x)",    "(ZST2SPC)", "(etc.)",
+    const char* names[] = {"(Unknown)",  "(ZSNES)",   "(Snes9x)",   "(ZST2SPC)", "(etc.)",
                            "(SNEShout)", "(ZSNES/W)", "(Snes9xpp)", "(SNESGT)"};
     for (uint8_t code = 0; code < 9; ++code) {
         EXPECT_STREQ(EmulatorName(code), names[code]) << int(code);
-        EXPECT_STREQ(EmulatorName(static_cast<uint8_t>('0' + code)), names[code]) << char('0' + code);
+        EXPECT_STREQ(EmulatorName(static_cast<uint8_t>('0' + code)), names[code])
+            << char('0' + code);
     }
-    for (int code : {9, 47, int('9'), int('A'), 255}) EXPECT_STREQ(EmulatorName(static_cast<uint8_t>(code)), "(Undefined)") << code;
+    for (int code : {9, 47, int('9'), int('A'), 255})
+        EXPECT_STREQ(EmulatorName(static_cast<uint8_t>(code)), "(Undefined)") << code;
 }
 
 TEST(ValueFormatting, FormatDigitsPadsAndKeepsTheLastDigits) {

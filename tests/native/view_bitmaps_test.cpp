@@ -81,7 +81,8 @@ Bitmap Decode(const std::string& data) {
                 at = line + 3 * size_t(x);
             }
             bmp.rows[y].push_back({static_cast<uint8_t>(data[at + 2]),
-                                   static_cast<uint8_t>(data[at + 1]), static_cast<uint8_t>(data[at])});
+                                   static_cast<uint8_t>(data[at + 1]),
+                                   static_cast<uint8_t>(data[at])});
         }
     }
     return bmp;
@@ -96,7 +97,8 @@ TEST_F(ViewBitmaps, GlyphArtIsInTheProgramsGlyphOrder) {
     std::ifstream art(kSourceDir + "/resources/glyphs.txt");
     std::string line, labels;
     while (std::getline(art, line))
-        if (line.rfind("glyph ", 0) == 0) labels += line.substr(6) == "blank" ? " " : line.substr(6);
+        if (line.rfind("glyph ", 0) == 0)
+            labels += line.substr(6) == "blank" ? " " : line.substr(6);
     EXPECT_EQ(labels, kGlyphString);
 }
 
@@ -116,11 +118,11 @@ TEST_F(ViewBitmaps, GlyphSheetHasInkMagentaAndTheFiveLetterColours) {
     };
     for (char c : std::string("0123456789ABCDEFGH"))
         EXPECT_EQ(coloursOf(c), (std::set<Rgb>{kBlack, kMagenta})) << c;
-    const std::pair<char, Rgb> letters[] = {{'I', {0, 128, 0}},   {'J', {128, 0, 128}},
-                                            {'K', {128, 128, 0}}, {'L', {128, 0, 0}},
-                                            {'M', {0, 0, 128}},   {'O', {0, 0, 128}},
-                                            {'S', {0, 0, 128}}};
-    for (const auto& [c, colour] : letters) EXPECT_EQ(coloursOf(c), (std::set<Rgb>{colour, kMagenta})) << c;
+    const std::pair<char, Rgb> letters[] = {
+        {'I', {0, 128, 0}}, {'J', {128, 0, 128}}, {'K', {128, 128, 0}}, {'L', {128, 0, 0}},
+        {'M', {0, 0, 128}}, {'O', {0, 0, 128}},   {'S', {0, 0, 128}}};
+    for (const auto& [c, colour] : letters)
+        EXPECT_EQ(coloursOf(c), (std::set<Rgb>{colour, kMagenta})) << c;
     EXPECT_EQ(coloursOf('N'), std::set<Rgb>{kMagenta});
     EXPECT_EQ(coloursOf(' '), std::set<Rgb>{kMagenta});
     // Rows run top-down: the 7's bar is its first row.
@@ -136,8 +138,8 @@ TEST_F(ViewBitmaps, RampsRunEvenlyFromTheirBrightestToTheirDarkestColour) {
     ASSERT_EQ(bmp.height, kRampHeight);
     EXPECT_EQ(bmp.bits, 24);
     const std::pair<Rgb, Rgb> ends[kRampCount] = {
-        {{0, 192, 0}, {0, 96, 0}},     {{224, 112, 0}, {160, 80, 0}}, {{0, 112, 224}, {0, 80, 160}},
-        {{212, 0, 0}, {112, 0, 0}},    {{0, 0, 240}, {0, 0, 128}},
+        {{0, 192, 0}, {0, 96, 0}},  {{224, 112, 0}, {160, 80, 0}}, {{0, 112, 224}, {0, 80, 160}},
+        {{212, 0, 0}, {112, 0, 0}}, {{0, 0, 240}, {0, 0, 128}},
     };
     for (int ramp = 0; ramp < kRampCount; ++ramp) {
         EXPECT_EQ(bmp.At(ramp, 0), ends[ramp].first) << ramp;
@@ -154,9 +156,20 @@ TEST_F(ViewBitmaps, RampsRunEvenlyFromTheirBrightestToTheirDarkestColour) {
 TEST_F(ViewBitmaps, MalformedArtIsRefused) {
     const std::string art = Slurp(kSourceDir + "/resources/glyphs.txt");
     const std::string cases[] = {
-        [&] { std::string s = art; s.replace(s.find(".###..\n"), 7, ".###...\n"); return s; }(),
-        [&] { std::string s = art; s.replace(s.find(".###..\n"), 7, ".#z#..\n"); return s; }(),
-        [&] { std::string s = art; return s.substr(0, s.rfind("glyph blank")); }(),
+        [&] {
+            std::string s = art;
+            s.replace(s.find(".###..\n"), 7, ".###...\n");
+            return s;
+        }(),
+        [&] {
+            std::string s = art;
+            s.replace(s.find(".###..\n"), 7, ".#z#..\n");
+            return s;
+        }(),
+        [&] {
+            std::string s = art;
+            return s.substr(0, s.rfind("glyph blank"));
+        }(),
     };
     for (const std::string& text : cases) {
         const std::string source = Target("bad_glyphs.txt");
