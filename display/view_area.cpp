@@ -6,6 +6,7 @@
 #include "display/core/view_template.h"
 #include "display/glyph_sheet.h"
 #include "files/core/spc_image.h"
+#include "playback/core/wave_format.h"
 #include "settings/core/settings.h"
 
 namespace {
@@ -22,7 +23,7 @@ void ShowViewTemplate() {
 }
 
 void DrawGraphicIndicator(const ApuSnapshot& snapshot) {
-    PaintGraphicIndicator(snapshot, SheetCanvas);
+    PaintGraphicIndicator(snapshot, kBufferMilliseconds, SheetCanvas);
 }
 
 void DrawViewValues(const ApuSnapshot& snapshot, uint32_t view, const ViewValueSources& sources) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "display/core/view_values.h"
-#include "playback/core/apu_snapshot.h"
+#include "display/core/apu_snapshot.h"
 
 // Remembers the view area so the template can be set from anywhere; start-up calls it
 // with PrepareGlyphSheet.

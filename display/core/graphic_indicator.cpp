@@ -24,12 +24,12 @@ void PaintMasterPanel(const ApuSnapshot& s, IndicatorCanvas& canvas) {
     canvas.DrawSeparator(46);
 }
 
-void PaintVoicePanel(const ApuSnapshot& s, int n, IndicatorCanvas& canvas) {
+void PaintVoicePanel(const ApuSnapshot& s, int n, uint32_t elapsed, IndicatorCanvas& canvas) {
     const int x = VoicePanelX(n);
     const int column = 5 * n + 8;
     const char number[] = {static_cast<char>('1' + n), 0};
     canvas.DrawGlyphs(column, kGraphicRow, 0, number);
-    if (UpdateVoiceHidden(n, s)) {
+    if (UpdateVoiceHidden(n, s, elapsed)) {
         canvas.ClearVoicePanel(x);
         canvas.DrawGlyphs(column + 1, kGraphicRow, 3, "   ");
     } else {
@@ -49,8 +49,9 @@ void PaintVoicePanel(const ApuSnapshot& s, int n, IndicatorCanvas& canvas) {
 
 }  // namespace
 
-void PaintGraphicIndicator(const ApuSnapshot& snapshot, IndicatorCanvas& canvas) {
+void PaintGraphicIndicator(const ApuSnapshot& snapshot, uint32_t bufferMilliseconds,
+                           IndicatorCanvas& canvas) {
     UpdateMeters(snapshot);
     PaintMasterPanel(snapshot, canvas);
-    for (int n = 0; n < kVoiceCount; ++n) PaintVoicePanel(snapshot, n, canvas);
+    for (int n = 0; n < kVoiceCount; ++n) PaintVoicePanel(snapshot, n, bufferMilliseconds, canvas);
 }

@@ -5,10 +5,12 @@
 // noise letters and six bars (volumes, pitch, envelope, meters).
 #pragma once
 #include "display/core/indicator_canvas.h"
-#include "playback/core/apu_snapshot.h"
+#include "display/core/apu_snapshot.h"
 
-// Steps the meters and the silence counters (IndicatorMeters), then paints.
-void PaintGraphicIndicator(const ApuSnapshot& snapshot, IndicatorCanvas& canvas);
+// Steps the meters and the silence counters (IndicatorMeters; the snapshot stands for
+// bufferMilliseconds of sound), then paints.
+void PaintGraphicIndicator(const ApuSnapshot& snapshot, uint32_t bufferMilliseconds,
+                           IndicatorCanvas& canvas);
 
 // x of voice n's panel.
 constexpr int VoicePanelX(int voice) {

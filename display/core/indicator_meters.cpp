@@ -5,7 +5,6 @@
 #include "display/core/bar_heights.h"
 #include "display/core/glyph_sheet_layout.h"
 #include "display/core/snapshot_fields.h"
-#include "playback/core/wave_format.h"
 #include "settings/core/settings.h"
 
 IndicatorMeterState IndicatorMeters;
@@ -40,18 +39,17 @@ void UpdateMeters(const ApuSnapshot& snapshot) {
                  VoiceRecordWord(snapshot, v, VoiceRecordLayout::kPeakRight));
 }
 
-bool UpdateVoiceHidden(int voice, const ApuSnapshot& snapshot) {
+bool UpdateVoiceHidden(int voice, const ApuSnapshot& snapshot, uint32_t elapsed) {
     uint32_t& counter = IndicatorMeters.HideCounter[voice];
     const bool muted = VoiceMuted(snapshot, voice);
     if (!Settings.VOLRESET) {
         counter = Settings.HIDELENG;
         return muted;
     }
-    // Each drawn buffer counts as one buffer's length of silence.
     if (VoiceSounding(snapshot, voice))
         counter = 0;
     else
         counter = static_cast<uint32_t>(
-            std::min<uint64_t>(uint64_t{counter} + kBufferMilliseconds, Settings.HIDELENG));
+            std::min<uint64_t>(uint64_t{counter} + elapsed, Settings.HIDELENG));
     return muted || counter == Settings.HIDELENG;
 }

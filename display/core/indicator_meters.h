@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "playback/core/apu_snapshot.h"
+#include "display/core/apu_snapshot.h"
 
 struct MeterPair {
     uint8_t Left, Right;  // 0 to 48 pixels
@@ -29,7 +29,7 @@ uint8_t NextMeterHeight(uint8_t meter, int target, uint32_t fallSpeed);
 // Moves all eighteen meters towards the levels of snapshot (Settings.VOLSPEED).
 void UpdateMeters(const ApuSnapshot& snapshot);
 
-// Advances voice's silence counter by one buffer and says whether the voice is hidden:
-// always when muted, and after Settings.HIDELENG ms without sound when
+// Advances voice's silence counter by one buffer of elapsed ms and says whether the voice
+// is hidden: always when muted, and after Settings.HIDELENG ms without sound when
 // Settings.VOLRESET asks for silent voices to hide.
-bool UpdateVoiceHidden(int voice, const ApuSnapshot& snapshot);
+bool UpdateVoiceHidden(int voice, const ApuSnapshot& snapshot, uint32_t elapsed);

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "apu/core/snesapu_voice_record.h"
-#include "playback/core/apu_snapshot.h"
+#include "display/core/apu_snapshot.h"
 
 // The DSP registers the views show: global ones by number, voice ones as V(n, r).
 enum DspRegisterNumber : int {

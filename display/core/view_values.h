@@ -6,7 +6,10 @@
 
 #include "display/core/indicator_canvas.h"
 #include "display/core/value_text.h"
-#include "playback/core/apu_snapshot.h"
+#include "display/core/apu_snapshot.h"
+
+// Script700Size when no script is loaded (what the library's SetScript700 returns then).
+constexpr int32_t kNoScript700 = -1;
 
 // What the values depend on besides the snapshot.
 struct ViewValueSources {

@@ -9,6 +9,7 @@
 #include "display/core/bar_heights.h"
 #include "display/core/graphic_indicator.h"
 #include "display/core/indicator_meters.h"
+#include "playback/core/wave_format.h"
 #include "recording_canvas.h"
 #include "settings/core/settings.h"
 
@@ -77,7 +78,7 @@ protected:
     // Paints one buffer and says whether voice's panel was cleared.
     bool PaintedHidden(int voice) {
         RecordingCanvas canvas;
-        PaintGraphicIndicator(snapshot, canvas);
+        PaintGraphicIndicator(snapshot, kBufferMilliseconds, canvas);
         const auto& cleared = canvas.ClearedPanels;
         return std::find(cleared.begin(), cleared.end(), VoicePanelX(voice)) != cleared.end();
     }
@@ -89,12 +90,12 @@ TEST_F(IndicatorTest, FullMeterFallsToZeroInSixteenBuffersAtSpeedThree) {
     ResetMeters();
     snapshot.PeakLeft = 100000;  // far above the 48-pixel level
     RecordingCanvas canvas;
-    PaintGraphicIndicator(snapshot, canvas);
+    PaintGraphicIndicator(snapshot, kBufferMilliseconds, canvas);
     ASSERT_EQ(IndicatorMeters.Master.Left, 48);
     snapshot.PeakLeft = 0;
     int buffers = 0;
     while (IndicatorMeters.Master.Left > 0 && buffers < 100) {
-        PaintGraphicIndicator(snapshot, canvas);
+        PaintGraphicIndicator(snapshot, kBufferMilliseconds, canvas);
         ++buffers;
     }
     EXPECT_EQ(buffers, 16);
@@ -176,7 +177,7 @@ TEST_F(IndicatorTest, PanelsShowRegistersMetersAndFlags) {
     Mute(7);
     ResetMeters();
     RecordingCanvas canvas;
-    PaintGraphicIndicator(snapshot, canvas);
+    PaintGraphicIndicator(snapshot, kBufferMilliseconds, canvas);
 
     const std::vector<RecordedBar> master(canvas.Bars.begin(), canvas.Bars.begin() + 8);
     const std::vector<RecordedBar> expectedMaster = {

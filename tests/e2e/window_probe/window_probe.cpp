@@ -1,6 +1,6 @@
 // Looks at a running Lumivox from another process: finds its main window, reports its client area,
 // position, caption, focus and every child control, or asks it to close.
-//   window_probe find | report | close | message | dismiss | resources FILE | text ID
+//   window_probe find | report | close | message | dismiss | resources FILE | text ID | command ID
 #include <windows.h>
 
 #include <fcntl.h>
@@ -106,6 +106,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "resources") == 0) return ReportResources(argv[2]);
+    // command ID: what choosing the menu item with that command id sends.
+    if (argc == 3 && std::strcmp(argv[1], "command") == 0) {
+        HWND main = FindMain();
+        if (!main) return 1;
+        return PostMessageA(main, WM_COMMAND, std::strtoul(argv[2], nullptr, 10), 0) ? 0 : 1;
+    }
     if (argc != 2) {
         std::fprintf(stderr,
                      "usage: window_probe find|report|close|message|dismiss|resources FILE\n");
