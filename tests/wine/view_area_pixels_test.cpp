@@ -58,7 +58,8 @@ protected:
         const int k = GlyphIndex(c);
         for (int dy = 0; dy < kGlyphHeight; ++dy)
             for (int dx = 0; dx < kGlyphWidth; ++dx)
-                if (At(x + dx, y + dy) != Sheet(GlyphCellX(k) + dx, GlyphCellY(k) + dy)) return false;
+                if (At(x + dx, y + dy) != Sheet(GlyphCellX(k) + dx, GlyphCellY(k) + dy))
+                    return false;
         return true;
     }
     bool AllOneColour(int left, int top, int right, int bottom, COLORREF colour) {
@@ -132,7 +133,8 @@ TEST_F(ViewAreaPixels, BarsStandOnTheBottomWithTheFaceAboveThem) {
         for (int dx = 0; dx < 3; ++dx) {
             EXPECT_EQ(BarHeightAt(c.x + dx), c.height) << c.height;
             for (int row = 0; row < c.height; ++row)
-                ASSERT_EQ(At(c.x + dx, kBarFloor - 1 - row), Sheet(kRampAreaLeft + dx, kRampHeight - 1 - row));
+                ASSERT_EQ(At(c.x + dx, kBarFloor - 1 - row),
+                          Sheet(kRampAreaLeft + dx, kRampHeight - 1 - row));
         }
         EXPECT_TRUE(AllOneColour(c.x, kBarCeiling, c.x + 3, kBarFloor - c.height, kFaceColour));
         EXPECT_EQ(At(c.x, kBarCeiling - 1), kUntouched) << "nothing above the lower half";
