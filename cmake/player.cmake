@@ -7,7 +7,7 @@
 #   display_win ──> emu_win
 #   every *_win ──> app_toolkit (window classes, the main object, shell state) and its core
 #   app_core ──> settings_core, emu_core, display_core
-#   display_core ──> settings_core, files_core
+#   display_core ──> settings_core, files_core, snesapu_interface
 #   playback_core ──> settings_core, display_core
 #   files_core, emu_core ──> snesapu_interface (the library's interface and file layout)
 #
@@ -48,7 +48,7 @@ foreach(folder settings display emu files playback app)
 endforeach()
 lumivox_link(emu_core snesapu_interface)
 lumivox_link(files_core snesapu_interface)
-lumivox_link(display_core settings_core files_core)
+lumivox_link(display_core settings_core files_core snesapu_interface)
 lumivox_link(playback_core settings_core display_core)
 lumivox_link(app_core settings_core emu_core display_core)
 

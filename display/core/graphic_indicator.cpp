@@ -12,12 +12,12 @@ void PaintMasterPanel(const ApuSnapshot& s, IndicatorCanvas& canvas) {
     canvas.DrawGlyphs(1, kGraphicRow, 4, "OPQRS");  // the word MIXER
     canvas.DrawSeparator(0);
     canvas.DrawSeparator(2);
-    canvas.DrawBar(VolumeHeight(DspRegister(s, kMainVolumeLeft)), RampGreen, 3, 4);
-    canvas.DrawBar(VolumeHeight(DspRegister(s, kMainVolumeRight)), RampGreen, 3, 8);
-    canvas.DrawBar(VolumeHeight(DspRegister(s, kEchoVolumeLeft)), RampOrange, 3, 12);
-    canvas.DrawBar(VolumeHeight(DspRegister(s, kEchoVolumeRight)), RampOrange, 3, 16);
-    canvas.DrawBar(DelayHeight(DspRegister(s, kEchoDelay)), RampBlue, 3, 20);
-    canvas.DrawBar(VolumeHeight(DspRegister(s, kEchoFeedback)), RampRed, 3, 24);
+    canvas.DrawBar(VolumeHeight(DspRegister(s, dsp_reg::kMvolL)), RampGreen, 3, 4);
+    canvas.DrawBar(VolumeHeight(DspRegister(s, dsp_reg::kMvolR)), RampGreen, 3, 8);
+    canvas.DrawBar(VolumeHeight(DspRegister(s, dsp_reg::kEvolL)), RampOrange, 3, 12);
+    canvas.DrawBar(VolumeHeight(DspRegister(s, dsp_reg::kEvolR)), RampOrange, 3, 16);
+    canvas.DrawBar(DelayHeight(DspRegister(s, dsp_reg::kEdl)), RampBlue, 3, 20);
+    canvas.DrawBar(VolumeHeight(DspRegister(s, dsp_reg::kEfb)), RampRed, 3, 24);
     canvas.DrawBar(IndicatorMeters.Master.Left, RampDeepBlue, 7, 28);
     canvas.DrawBar(IndicatorMeters.Master.Right, RampDeepBlue, 7, 36);
     canvas.DrawSeparator(44);
@@ -33,14 +33,13 @@ void PaintVoicePanel(const ApuSnapshot& s, int n, uint32_t elapsed, IndicatorCan
         canvas.ClearVoicePanel(x);
         canvas.DrawGlyphs(column + 1, kGraphicRow, 3, "   ");
     } else {
-        canvas.DrawGlyphs(column + 1, kGraphicRow, 3, VoiceBit(s, kEchoOn, n) ? "I" : " ");
-        canvas.DrawGlyphs(column + 2, kGraphicRow, 3,
-                          VoiceBit(s, kPitchModulationOn, n) ? "J" : " ");
-        canvas.DrawGlyphs(column + 3, kGraphicRow, 3, VoiceBit(s, kNoiseOn, n) ? "K" : " ");
-        canvas.DrawBar(VolumeHeight(VoiceRegister(s, n, kVoiceVolumeLeft)), RampGreen, 3, x);
-        canvas.DrawBar(VolumeHeight(VoiceRegister(s, n, kVoiceVolumeRight)), RampGreen, 3, x + 4);
+        canvas.DrawGlyphs(column + 1, kGraphicRow, 3, VoiceBit(s, dsp_reg::kEon, n) ? "I" : " ");
+        canvas.DrawGlyphs(column + 2, kGraphicRow, 3, VoiceBit(s, dsp_reg::kPmon, n) ? "J" : " ");
+        canvas.DrawGlyphs(column + 3, kGraphicRow, 3, VoiceBit(s, dsp_reg::kNon, n) ? "K" : " ");
+        canvas.DrawBar(VolumeHeight(VoiceRegister(s, n, dsp_reg::kVolL)), RampGreen, 3, x);
+        canvas.DrawBar(VolumeHeight(VoiceRegister(s, n, dsp_reg::kVolR)), RampGreen, 3, x + 4);
         canvas.DrawBar(PitchHeight(VoicePitch(s, n)), RampOrange, 3, x + 8);
-        canvas.DrawBar(VolumeHeight(VoiceRegister(s, n, kVoiceEnvelope)), RampRed, 3, x + 12);
+        canvas.DrawBar(VolumeHeight(VoiceRegister(s, n, dsp_reg::kEnvx)), RampRed, 3, x + 12);
         canvas.DrawBar(IndicatorMeters.Voice[n].Left, RampDeepBlue, 5, x + 16);
         canvas.DrawBar(IndicatorMeters.Voice[n].Right, RampDeepBlue, 5, x + 22);
     }

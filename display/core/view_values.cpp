@@ -22,10 +22,10 @@ ValueText& AddMagnitude(ValueText& text, uint8_t value) {
 
 void PaintMixer(const ApuSnapshot& s, IndicatorCanvas& canvas) {
     ValueText main, echo;
-    AddMagnitude(main, DspRegister(s, kMainVolumeLeft)).Add("----");
-    AddMagnitude(main, DspRegister(s, kMainVolumeRight));
-    AddMagnitude(echo, DspRegister(s, kEchoVolumeLeft)).Add("----");
-    AddMagnitude(echo, DspRegister(s, kEchoVolumeRight));
+    AddMagnitude(main, DspRegister(s, dsp_reg::kMvolL)).Add("----");
+    AddMagnitude(main, DspRegister(s, dsp_reg::kMvolR));
+    AddMagnitude(echo, DspRegister(s, dsp_reg::kEvolL)).Add("----");
+    AddMagnitude(echo, DspRegister(s, dsp_reg::kEvolR));
     canvas.DrawGlyphs(13, 3, 0, main.c_str());
     canvas.DrawGlyphs(38, 3, 0, echo.c_str());
     struct Cell {
@@ -33,8 +33,9 @@ void PaintMixer(const ApuSnapshot& s, IndicatorCanvas& canvas) {
         bool isSigned;
     };
     const Cell cells[] = {
-        {11, 4, kEchoDelay, false}, {36, 4, kEchoFeedback, true}, {11, 5, kSampleDirectory, false},
-        {36, 5, kFlags, false},     {11, 6, kEchoBuffer, false},  {36, 6, kEndedVoices, false},
+        {11, 4, dsp_reg::kEdl, false}, {36, 4, dsp_reg::kEfb, true},
+        {11, 5, dsp_reg::kDir, false}, {36, 5, dsp_reg::kFlg, false},
+        {11, 6, dsp_reg::kEsa, false}, {36, 6, dsp_reg::kEndx, false},
     };
     for (const Cell& c : cells) {
         const uint8_t value = DspRegister(s, c.reg);
@@ -44,14 +45,14 @@ void PaintMixer(const ApuSnapshot& s, IndicatorCanvas& canvas) {
     }
     ValueText filter;
     for (int k = 0; k < 8; ++k)
-        AddMagnitude(filter, DspRegister(s, kEchoFilterFirst + 16 * k)).Add("-");
+        AddMagnitude(filter, DspRegister(s, dsp_reg::kFir + 16 * k)).Add("-");
     canvas.DrawGlyphs(11, 7, 0, filter.c_str());
 }
 
 // Every register-view entry starts with the voice's source number, four cells wide.
 ValueText SourceNumber(const ApuSnapshot& s, int n, bool decimal) {
     ValueText text;
-    const uint8_t source = VoiceRegister(s, n, kVoiceSource);
+    const uint8_t source = VoiceRegister(s, n, dsp_reg::kSrcn);
     if (decimal)
         text.Digits(source, 3).Add("-");
     else
@@ -60,15 +61,17 @@ ValueText SourceNumber(const ApuSnapshot& s, int n, bool decimal) {
 }
 
 void PaintVolumesAndPitch(const ApuSnapshot& s, int n, ValueText& text) {
-    AddMagnitude(text, VoiceRegister(s, n, kVoiceVolumeLeft)).Add("-");
-    AddMagnitude(text, VoiceRegister(s, n, kVoiceVolumeRight)).Add("-");
+    AddMagnitude(text, VoiceRegister(s, n, dsp_reg::kVolL)).Add("-");
+    AddMagnitude(text, VoiceRegister(s, n, dsp_reg::kVolR)).Add("-");
     text.Hex(VoicePitch(s, n), 4).Add("-");
-    AddMagnitude(text, VoiceRegister(s, n, kVoiceEnvelope));
+    AddMagnitude(text, VoiceRegister(s, n, dsp_reg::kEnvx));
 }
 
 void PaintEnvelopeSettings(const ApuSnapshot& s, int n, ValueText& text) {
-    text.Hex(VoiceRegister(s, n, kVoiceAdsr1), 2).Hex(VoiceRegister(s, n, kVoiceAdsr2), 2).Add("-");
-    text.Hex(VoiceRegister(s, n, kVoiceGain), 2).Add("-");
+    text.Hex(VoiceRegister(s, n, dsp_reg::kAdsr1), 2)
+        .Hex(VoiceRegister(s, n, dsp_reg::kAdsr2), 2)
+        .Add("-");
+    text.Hex(VoiceRegister(s, n, dsp_reg::kGain), 2).Add("-");
     text.Hex(VoiceRecordByte(s, n, VoiceRecordLayout::kEnvelopeMode), 2).Add("-");
     text.Hex(VoiceRecordByte(s, n, VoiceRecordLayout::kEnvelopeStage), 2);
 }
@@ -79,7 +82,8 @@ void PaintVoiceFlags(const ApuSnapshot& s, int n, IndicatorCanvas& canvas) {
         const char* glyph;
     };
     const Flag flags[] = {
-        {kEchoOn, "I"}, {kPitchModulationOn, "J"}, {kNoiseOn, "K"}, {kKeyOn, "L"}, {kKeyOff, "M"},
+        {dsp_reg::kEon, "I"}, {dsp_reg::kPmon, "J"}, {dsp_reg::kNon, "K"},
+        {dsp_reg::kKon, "L"}, {dsp_reg::kKoff, "M"},
     };
     for (int i = 0; i < 5; ++i)
         canvas.DrawGlyphs(VoiceColumn(n, 11), VoiceRow(n), 9 * i,

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "apu/core/snesapu_voice_record.h"
+#include "apu/include/snesapu_interface.h"
 #include "display/core/bar_heights.h"
 #include "display/core/graphic_indicator.h"
 #include "display/core/indicator_meters.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "apu/core/snesapu_voice_record.h"
+#include "apu/include/snesapu_interface.h"
 #include "display/core/value_text.h"
 #include "display/core/view_template.h"
 #include "display/core/view_values.h"

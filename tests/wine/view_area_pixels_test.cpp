@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "apu/core/snesapu_voice_record.h"
+#include "apu/include/snesapu_interface.h"
 #include "display/core/graphic_indicator.h"
 #include "display/core/indicator_meters.h"
 #include "display/glyph_sheet.h"
