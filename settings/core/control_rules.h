@@ -1,0 +1,48 @@
+// Every check mark and every enabled or greyed state of the menus and buttons, derived in one
+// place from the settings, the playback state and the play list. The window applies the
+// result as it stands after every change, so nothing on screen can drift from the state
+// (a channel button shows pressed exactly when its voice is audible, whatever clicked it).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "settings/core/settings.h"
+
+struct ControlInputs {
+    SettingsRecord settings;
+    bool fileLoaded = false;
+    bool deviceOpen = false;
+    bool paused = false;
+    bool altButtons = false;  // Slow and Fast read "Rew" and "FF" and seek
+    uint32_t windowsMajor = 0;
+    uint32_t windowsMinor = 0;
+    int deviceCount = 0;     // wave output devices counted when the menus were built
+    int listCount = 0;       // play-list items
+    int listSelection = -1;  // -1: nothing selected
+};
+
+struct MenuItemState {
+    uint32_t id;
+    bool enabled;
+    bool checked;
+};
+
+// A play list of this many items takes no more.
+constexpr int kPlayListCapacity = 1024;
+constexpr int kVoiceCount = 8;
+
+struct ControlStates {
+    std::vector<MenuItemState> items;  // one per command item of the menus, ids unique
+
+    bool play, restart, pause, stop;
+    bool channelPressed[kVoiceCount];  // pressed: the voice is audible
+    bool slow, fast;
+    bool playList, append, remove, clear, up, down;
+    // The list has items but none is selected: the first one is to be selected.
+    bool selectFirstItem;
+
+    // The state of the item with this id, or nullptr when no menu holds it.
+    const MenuItemState* Item(uint32_t id) const;
+};
+
+ControlStates DeriveControlStates(const ControlInputs& in);
