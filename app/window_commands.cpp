@@ -8,7 +8,7 @@
 #include "files/open_dialog_and_drops.h"
 #include "files/play_list.h"
 #include "playback/core/playback_state.h"
-#include "playback/core/transport_enables.h"
+#include "settings/core/control_rules.h"
 #include "playback/transport.h"
 #include "settings/update_controls.h"
 

@@ -1,7 +1,6 @@
 #include "settings/core/control_rules.h"
 
-#include "playback/core/transport_enables.h"
-#include "settings/core/menu_layout.h"
+#include "settings/core/menu_ids.h"
 #include "settings/core/option_tables.h"
 
 namespace {
@@ -22,13 +21,13 @@ void DeriveTransport(const ControlInputs& in, ItemStates& out, ControlStates& c)
     c.restart = t.restart;
     c.pause = t.pause;
     c.stop = t.stop;
-    out.Set(100, true, false);
-    out.Set(110, true, false);
-    out.Set(120, t.play, false);
-    out.Set(130, t.restart, false);
-    out.Set(140, t.pause, false);
-    out.Set(150, t.stop, false);
-    out.Set(160, true, false);
+    out.Set(kCmdOpen, true, false);
+    out.Set(kCmdSaveList, true, false);
+    out.Set(kCmdPlay, t.play, false);
+    out.Set(kCmdRestart, t.restart, false);
+    out.Set(kCmdPause, t.pause, false);
+    out.Set(kCmdStop, t.stop, false);
+    out.Set(kCmdExit, true, false);
 }
 
 // Device, channels, sample width and rate shape the output format: fixed while playing.
@@ -58,7 +57,7 @@ void DeriveEmulation(const ControlInputs& in, ItemStates& out) {
     auto is = [](int32_t value, uint32_t field) { return static_cast<uint32_t>(value) == field; };
     for (const OptionRow& row : kInterpolationRows) out.Set(row.id, true, is(row.value, s.INTER));
     for (const OptionRow& row : kPitchRows) out.Set(row.id, true, is(row.value, s.PITCH));
-    out.Set(kPitchSyncId, true, s.PITCHSNC != 0);
+    out.Set(kCmdPitchSync, true, s.PITCHSNC != 0);
     for (const OptionRow& row : kSeparationRows)
         out.Set(row.id, stereo, stereo && is(row.value, s.SEPARATE));
     for (const OptionRow& row : kFeedbackRows)
@@ -67,9 +66,9 @@ void DeriveEmulation(const ControlInputs& in, ItemStates& out) {
         out.Set(row.speedId, true, row.value == s.SPEED);
         out.Set(row.volumeId, true, row.value == s.AMP);
     }
-    out.Set(kUnmuteAllId, true, false);
-    out.Set(kMuteAllId, true, false);
-    out.Set(kSwapMutesId, true, false);
+    out.Set(kCmdUnmuteAll, true, false);
+    out.Set(kCmdMuteAll, true, false);
+    out.Set(kCmdSwapMutes, true, false);
     for (const BitRow& row : kVoiceRows) out.Set(row.id, true, (s.MUTE & row.bit) == 0);
     // Invert phase and swap stereo keep their bits in mono but show neither mark nor choice.
     for (const BitRow& row : kEmulationOptionRows) {
@@ -81,34 +80,30 @@ void DeriveEmulation(const ControlInputs& in, ItemStates& out) {
 void DerivePlayTimeAndShell(const ControlInputs& in, ItemStates& out) {
     const SettingsRecord& s = in.settings;
     const bool playTime = s.PLAYTIME != 0;
-    out.Set(kPlayTimeId, !in.deviceOpen, playTime);
-    out.Set(kPlayDefaultId, !in.deviceOpen && playTime, playTime && s.PLAYDEF != 0);
+    out.Set(kCmdPlayTime, !in.deviceOpen, playTime);
+    out.Set(kCmdPlayDefault, !in.deviceOpen && playTime, playTime && s.PLAYDEF != 0);
     for (const OptionRow& row : kOrderRows)
         out.Set(row.id, playTime, playTime && static_cast<uint32_t>(row.value) == s.PLAYTYPE);
     for (const OptionRow& row : kViewRows)
         out.Set(row.id, true, static_cast<uint32_t>(row.value) == s.INFO);
-    out.Set(kHideMuteId, true, s.VOLRESET != 0);
+    out.Set(kCmdHideMute, true, s.VOLRESET != 0);
     for (const OptionRow& row : kPriorityRows) {
         const bool newerClass =
             row.value == kAboveNormalPriority || row.value == kBelowNormalPriority;
         out.Set(row.id, !(newerClass && in.windowsMajor < 5),
                 static_cast<uint32_t>(row.value) == s.PRIORITY);
     }
-    out.Set(kTopmostId, true, s.TOPMOST != 0);
+    out.Set(kCmdTopmost, true, s.TOPMOST != 0);
 }
 
 void DeriveButtons(const ControlInputs& in, ControlStates& c) {
     const SettingsRecord& s = in.settings;
     for (int voice = 0; voice < kVoiceCount; ++voice)
         c.channelPressed[voice] = (s.MUTE & kVoiceRows[voice].bit) == 0;
-    if (in.altButtons) {
-        // Rewind and forward seek in what is playing.
-        c.slow = c.fast = in.deviceOpen && !in.paused;
-    } else {
-        // The speed steps stop at both ends of the ladder.
-        c.slow = s.SPEED > kSlowestSpeed;
-        c.fast = s.SPEED < kFastestSpeed;
-    }
+    const SpeedButtonEnables speed =
+        SpeedButtonsEnabled(in.altButtons, in.deviceOpen, in.paused, s.SPEED);
+    c.slow = speed.slow;
+    c.fast = speed.fast;
 }
 
 void DerivePlayList(const ControlInputs& in, ItemStates& out, ControlStates& c) {
@@ -120,17 +115,32 @@ void DerivePlayList(const ControlInputs& in, ItemStates& out, ControlStates& c) 
     c.append = in.fileLoaded && count < kPlayListCapacity;
     c.up = any && selection > 0;
     c.down = any && selection < count - 1;
-    out.Set(701, any, false);
-    out.Set(702, any, false);
-    out.Set(710, c.append, false);
-    out.Set(711, c.append, false);
-    out.Set(712, any, false);
-    out.Set(713, any, false);
-    out.Set(720, c.up, false);
-    out.Set(721, c.down, false);
+    out.Set(kCmdPlaySelected, any, false);
+    out.Set(kCmdPlayRandom, any, false);
+    out.Set(kCmdAppend, c.append, false);
+    out.Set(kCmdInsert, c.append, false);
+    out.Set(kCmdRemove, any, false);
+    out.Set(kCmdClear, any, false);
+    out.Set(kCmdMoveUp, c.up, false);
+    out.Set(kCmdMoveDown, c.down, false);
 }
 
 }  // namespace
+
+TransportEnables TransportCommandsEnabled(bool fileLoaded, bool deviceOpen, bool paused) {
+    TransportEnables e;
+    e.play = fileLoaded && (!deviceOpen || paused);
+    e.pause = deviceOpen && !paused;
+    e.restart = deviceOpen;
+    e.stop = deviceOpen;
+    return e;
+}
+
+SpeedButtonEnables SpeedButtonsEnabled(bool altButtons, bool deviceOpen, bool paused,
+                                       uint32_t speed) {
+    if (altButtons) return {deviceOpen && !paused, deviceOpen && !paused};
+    return {speed > kSlowestSpeed, speed < kFastestSpeed};
+}
 
 const MenuItemState* ControlStates::Item(uint32_t id) const {
     for (const MenuItemState& item : items)

@@ -27,6 +27,27 @@ struct MenuItemState {
     bool checked;
 };
 
+// Which transport commands make sense in the present state. The buttons and menu items
+// are greyed by these rules, and the command handlers obey the same rules, so a command
+// that reaches the window anyway (a key, a message from outside) cannot, say, open a
+// second device over the one playing.
+struct TransportEnables {
+    bool play;     // a file is loaded and the device is closed or paused
+    bool pause;    // the device is open and not paused
+    bool restart;  // the device is open
+    bool stop;     // the device is open
+};
+TransportEnables TransportCommandsEnabled(bool fileLoaded, bool deviceOpen, bool paused);
+
+// Slow and Fast step the speed and stop at both ends of the ladder; as Rew and FF they seek
+// in what is playing. Their commands obey the same rule.
+struct SpeedButtonEnables {
+    bool slow;
+    bool fast;
+};
+SpeedButtonEnables SpeedButtonsEnabled(bool altButtons, bool deviceOpen, bool paused,
+                                       uint32_t speed);
+
 // A play list of this many items takes no more.
 constexpr int kPlayListCapacity = 1024;
 constexpr int kVoiceCount = 8;

@@ -46,15 +46,15 @@ std::vector<MenuItem> MenuItems(MenuId menu, const std::vector<std::string>& dev
     std::vector<MenuItem> items;
     switch (menu) {
     case MenuId::File:
-        items = {Command(100, "&Open "),
-                 Command(110, "Save &List"),
+        items = {Command(kCmdOpen, "&Open "),
+                 Command(kCmdSaveList, "Save &List"),
                  Separator(),
-                 Command(120, "&Play"),
-                 Command(130, "&Restart"),
-                 Command(140, "&Pause"),
-                 Command(150, "&Stop"),
+                 Command(kCmdPlay, "&Play"),
+                 Command(kCmdRestart, "&Restart"),
+                 Command(kCmdPause, "&Pause"),
+                 Command(kCmdStop, "&Stop"),
                  Separator(),
-                 Command(160, "E&xit")};
+                 Command(kCmdExit, "E&xit")};
         break;
     case MenuId::Device: items = DeviceItems(deviceNames); break;
     case MenuId::Channels: AppendRadioRows(items, kChannelRows); break;
@@ -64,7 +64,7 @@ std::vector<MenuItem> MenuItems(MenuId menu, const std::vector<std::string>& dev
     case MenuId::Pitch:
         AppendRadioRows(items, kPitchRows);
         items.push_back(Separator());
-        items.push_back(Command(kPitchSyncId, kPitchSyncCaption));
+        items.push_back(Command(kCmdPitchSync, "&Sync Speed"));
         break;
     case MenuId::Separation: AppendRadioRows(items, kSeparationRows); break;
     case MenuId::Feedback: AppendRadioRows(items, kFeedbackRows); break;
@@ -77,19 +77,19 @@ std::vector<MenuItem> MenuItems(MenuId menu, const std::vector<std::string>& dev
             items.push_back(Radio(row.volumeId, row.volumeCaption));
         break;
     case MenuId::Mute:
-        items = {Command(kUnmuteAllId, "&Enable All"), Command(kMuteAllId, "&Disable All"),
-                 Command(kSwapMutesId, "&Swap"), Separator()};
+        items = {Command(kCmdUnmuteAll, "&Enable All"), Command(kCmdMuteAll, "&Disable All"),
+                 Command(kCmdSwapMutes, "&Swap"), Separator()};
         AppendCheckRows(items, kVoiceRows);
         break;
     case MenuId::Misc: AppendCheckRows(items, kEmulationOptionRows); break;
     case MenuId::PlayTime:
-        items = {Command(kPlayTimeId, "&Enabled..."), Command(kPlayDefaultId, "use &Default")};
+        items = {Command(kCmdPlayTime, "&Enabled..."), Command(kCmdPlayDefault, "use &Default")};
         break;
     case MenuId::Order: AppendRadioRows(items, kOrderRows); break;
     case MenuId::View:
         AppendRadioRows(items, kViewRows);
         items.push_back(Separator());
-        items.push_back(Command(kHideMuteId, "&Hide mute channel"));
+        items.push_back(Command(kCmdHideMute, "&Hide mute channel"));
         break;
     case MenuId::Priority: AppendRadioRows(items, kPriorityRows); break;
     case MenuId::Options:
@@ -112,19 +112,21 @@ std::vector<MenuItem> MenuItems(MenuId menu, const std::vector<std::string>& dev
                  Popup("&View", MenuId::View),
                  Popup("&Priority", MenuId::Priority),
                  Separator(),
-                 Command(kTopmostId, "&Always on top")};
+                 Command(kCmdTopmost, "&Always on top")};
         break;
-    case MenuId::PlaySelect: items = {Command(701, "&Selected"), Command(702, "&Random")}; break;
+    case MenuId::PlaySelect:
+        items = {Command(kCmdPlaySelected, "&Selected"), Command(kCmdPlayRandom, "&Random")};
+        break;
     case MenuId::PlayList:
         items = {Popup("&Play", MenuId::PlaySelect),
                  Separator(),
-                 Command(710, "&Append"),
-                 Command(711, "&Insert"),
-                 Command(712, "&Remove"),
-                 Command(713, "&Clear"),
+                 Command(kCmdAppend, "&Append"),
+                 Command(kCmdInsert, "&Insert"),
+                 Command(kCmdRemove, "&Remove"),
+                 Command(kCmdClear, "&Clear"),
                  Separator(),
-                 Command(720, "&Up"),
-                 Command(721, "&Down")};
+                 Command(kCmdMoveUp, "&Up"),
+                 Command(kCmdMoveDown, "&Down")};
         break;
     case MenuId::Bar:
         items = {Popup("&File", MenuId::File), Popup("&Options", MenuId::Options),

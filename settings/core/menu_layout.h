@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/core/menu_ids.h"
+
 // In creation order: every submenu exists before the popup that receives it, and the bar
 // comes last. The menus are destroyed at exit in this same order.
 enum class MenuId : uint8_t {
@@ -46,16 +48,6 @@ struct MenuItem {
     std::string caption;
     MenuId submenu;  // popups only
 };
-
-// The wave mapper comes first as device -1; device i has the id i + 1002.
-constexpr uint32_t kWaveMapperItemId = 1001;
-constexpr uint32_t kLastDeviceItemId = 1099;
-constexpr int DeviceIndexOfItem(uint32_t id) {
-    return static_cast<int>(id) - 1002;
-}
-constexpr uint32_t DeviceItemId(int deviceIndex) {
-    return static_cast<uint32_t>(deviceIndex + 1002);
-}
 
 // "&", the item's number (0 for the mapper), a tab, then the product name, of which the
 // system's capability record holds at most 31 characters.

@@ -1,6 +1,6 @@
 #include "settings/core/option_commands.h"
 
-#include "settings/core/menu_layout.h"
+#include "settings/core/menu_ids.h"
 #include "settings/core/option_tables.h"
 
 namespace {
@@ -19,17 +19,17 @@ OptionFollowUp FollowUpByHundreds(uint32_t command) {
 bool ApplySingleCommand(SettingsRecord& s, uint32_t command, OptionFollowUp& followUp) {
     followUp = FollowUpByHundreds(command);
     switch (command) {
-    case kPitchSyncId: s.PITCHSNC = ToggleFlag(s.PITCHSNC); return true;
-    case kUnmuteAllId: s.MUTE = 0; return true;
-    case kMuteAllId: s.MUTE = 255; return true;
-    case kSwapMutesId: s.MUTE ^= 0xFF; return true;
-    case kPlayTimeId: s.PLAYTIME = ToggleFlag(s.PLAYTIME); return true;
-    case kPlayDefaultId: s.PLAYDEF = ToggleFlag(s.PLAYDEF); return true;
-    case kHideMuteId:
+    case kCmdPitchSync: s.PITCHSNC = ToggleFlag(s.PITCHSNC); return true;
+    case kCmdUnmuteAll: s.MUTE = 0; return true;
+    case kCmdMuteAll: s.MUTE = 255; return true;
+    case kCmdSwapMutes: s.MUTE ^= 0xFF; return true;
+    case kCmdPlayTime: s.PLAYTIME = ToggleFlag(s.PLAYTIME); return true;
+    case kCmdPlayDefault: s.PLAYDEF = ToggleFlag(s.PLAYDEF); return true;
+    case kCmdHideMute:
         s.VOLRESET = ToggleFlag(s.VOLRESET);
         followUp = OptionFollowUp::UpdateControls;
         return true;
-    case kTopmostId:
+    case kCmdTopmost:
         s.TOPMOST = ToggleFlag(s.TOPMOST);
         followUp = OptionFollowUp::UpdateControlsThenShowWindow;
         return true;
@@ -107,10 +107,18 @@ bool ApplyGroupCommand(SettingsRecord& s, uint32_t command, OptionCommandResult&
 
 }  // namespace
 
+uint32_t ToggleBits(uint32_t value, uint32_t bits) {
+    return (value & bits) == bits ? value - bits : value + bits;
+}
+
+int32_t ToggleFlag(int32_t flag) {
+    return flag ? 0 : -1;
+}
+
 OptionCommandResult ApplyOptionToSettings(SettingsRecord& s, uint32_t command) {
     OptionCommandResult result{OptionEffect::SettingsChanged, 0, OptionFollowUp::None};
     if (ApplySingleCommand(s, command, result.followUp)) return result;
-    if (command >= kWaveMapperItemId && command <= kLastDeviceItemId) {
+    if (command >= kCmdFirstDevice && command <= kCmdLastDevice) {
         s.DEVICE = DeviceIndexOfItem(command);
         return {OptionEffect::SettingsChanged, 0, OptionFollowUp::RebuildOutput};
     }

@@ -87,8 +87,6 @@ inline constexpr std::array<OptionRow, 3> kPitchRows = {{
     {311, "Old Sound &Blaster Card", 32458},
     {312, "Old &ZSNES", 32768},
 }};
-constexpr uint32_t kPitchSyncId = 314;  // Settings.PITCHSNC
-inline constexpr const char kPitchSyncCaption[] = "&Sync Speed";
 
 // Settings.SEPARATE; only meaningful in stereo.
 inline constexpr std::array<OptionRow, 9> kSeparationRows = {{
@@ -146,9 +144,6 @@ inline constexpr std::array<BitRow, 8> kVoiceRows = {{
     {406, "channel &7", 0x40},
     {407, "channel &8 ", 0x80},
 }};
-constexpr uint32_t kUnmuteAllId = 410;
-constexpr uint32_t kMuteAllId = 411;
-constexpr uint32_t kSwapMutesId = 412;
 
 // Settings.OPTION
 inline constexpr std::array<BitRow, 8> kEmulationOptionRows = {{
@@ -163,9 +158,6 @@ inline constexpr std::array<BitRow, 8> kEmulationOptionRows = {{
 }};
 // The option bits that only mean something with two channels.
 constexpr uint32_t kStereoOnlyOptions = 0x04 | 0x08;
-
-constexpr uint32_t kPlayTimeId = 500;     // Settings.PLAYTIME
-constexpr uint32_t kPlayDefaultId = 501;  // Settings.PLAYDEF
 
 // Settings.PLAYTYPE = id - 510
 inline constexpr std::array<OptionRow, 6> kOrderRows = {{
@@ -188,7 +180,6 @@ inline constexpr std::array<OptionRow, 8> kViewRows = {{
     {606, "SPC info &2", 6},
     {607, "Script &700 debug", 7},
 }};
-constexpr uint32_t kHideMuteId = 619;  // Settings.VOLRESET
 
 // The two priority classes that systems before major version 5 do not know.
 constexpr int32_t kAboveNormalPriority = 0x8000;
@@ -203,8 +194,6 @@ inline constexpr std::array<OptionRow, 6> kPriorityRows = {{
     {624, "Below normal", kBelowNormalPriority},
     {625, "&Low", 0x40},
 }};
-
-constexpr uint32_t kTopmostId = 630;  // Settings.TOPMOST
 
 // The row of a table whose ids are consecutive from its first row's, or nullptr. The speed
 // and volume table names which of its two id columns to use.

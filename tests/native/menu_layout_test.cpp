@@ -88,7 +88,7 @@ TEST(MenuLayout, DeviceItemsFromTheProductNames) {
     const std::vector<MenuItem> items =
         MenuItems(MenuId::Device, {"Wave Mapper", "First card", std::string(40, 'x')});
     ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[0].id, kWaveMapperItemId);
+    EXPECT_EQ(items[0].id, kCmdFirstDevice);
     EXPECT_EQ(items[0].caption, "&0\tWave Mapper");
     EXPECT_EQ(items[1].id, 1002u);
     EXPECT_EQ(items[1].caption, "&1\tFirst card");

@@ -102,20 +102,30 @@ TEST(OptionCommands, TheSecondBlockOfTenReachesSpeedAndVolume) {
     EXPECT_EQ(s.AMP, 43712u);
 }
 
+TEST(OptionCommands, ToggleBitsAndFlags) {
+    EXPECT_EQ(ToggleBits(0x00, 0x04), 0x04u);
+    EXPECT_EQ(ToggleBits(0x05, 0x04), 0x01u);
+    EXPECT_EQ(ToggleBits(0xFF, 0x80), 0x7Fu);
+    EXPECT_EQ(ToggleBits(ToggleBits(0x5A, 0x10), 0x10), 0x5Au);
+    EXPECT_EQ(ToggleFlag(0), -1);
+    EXPECT_EQ(ToggleFlag(1), 0);
+    EXPECT_EQ(ToggleFlag(-1), 0);
+}
+
 TEST(OptionCommands, MuteCommands) {
     SettingsRecord s = DefaultSettings();
     s.MUTE = 0x05;
-    ApplyOptionToSettings(s, kSwapMutesId);
+    ApplyOptionToSettings(s, kCmdSwapMutes);
     EXPECT_EQ(s.MUTE, 0xFAu);
-    ApplyOptionToSettings(s, kSwapMutesId);
+    ApplyOptionToSettings(s, kCmdSwapMutes);
     EXPECT_EQ(s.MUTE, 0x05u);
     ApplyOptionToSettings(s, 402);  // voice 3 unmuted again
     EXPECT_EQ(s.MUTE, 0x01u);
     ApplyOptionToSettings(s, 407);
     EXPECT_EQ(s.MUTE, 0x81u);
-    EXPECT_EQ(ApplyOptionToSettings(s, kMuteAllId).followUp, OptionFollowUp::ApplyToEmulator);
+    EXPECT_EQ(ApplyOptionToSettings(s, kCmdMuteAll).followUp, OptionFollowUp::ApplyToEmulator);
     EXPECT_EQ(s.MUTE, 255u);
-    ApplyOptionToSettings(s, kUnmuteAllId);
+    ApplyOptionToSettings(s, kCmdUnmuteAll);
     EXPECT_EQ(s.MUTE, 0u);
 }
 
