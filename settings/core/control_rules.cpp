@@ -98,7 +98,7 @@ void DerivePlayTimeAndShell(const ControlInputs& in, ItemStates& out) {
 
 void DeriveButtons(const ControlInputs& in, ControlStates& c) {
     const SettingsRecord& s = in.settings;
-    for (int voice = 0; voice < kVoiceCount; ++voice)
+    for (size_t voice = 0; voice < kVoiceRows.size(); ++voice)
         c.channelPressed[voice] = (s.MUTE & kVoiceRows[voice].bit) == 0;
     const SpeedButtonEnables speed =
         SpeedButtonsEnabled(in.altButtons, in.deviceOpen, in.paused, s.SPEED);

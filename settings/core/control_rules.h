@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "settings/core/option_tables.h"
 #include "settings/core/settings.h"
 
 struct ControlInputs {
@@ -50,13 +51,12 @@ SpeedButtonEnables SpeedButtonsEnabled(bool altButtons, bool deviceOpen, bool pa
 
 // A play list of this many items takes no more.
 constexpr int kPlayListCapacity = 1024;
-constexpr int kVoiceCount = 8;
 
 struct ControlStates {
     std::vector<MenuItemState> items;  // one per command item of the menus, ids unique
 
     bool play, restart, pause, stop;
-    bool channelPressed[kVoiceCount];  // pressed: the voice is audible
+    bool channelPressed[kVoiceRows.size()];  // pressed: the voice is audible
     bool slow, fast;
     bool playList, append, remove, clear, up, down;
     // The list has items but none is selected: the first one is to be selected.
