@@ -8,13 +8,13 @@ namespace {
 
 // In MenuId order, which is the order of creation and of destruction.
 CMENU CWINDOWMAIN::*const kMenuMembers[kMenuCount] = {
-    &CWINDOWMAIN::FileMenu,      &CWINDOWMAIN::DeviceMenu,     &CWINDOWMAIN::ChannelsMenu,
-    &CWINDOWMAIN::BitsMenu,      &CWINDOWMAIN::RateMenu,       &CWINDOWMAIN::InterpolationMenu,
-    &CWINDOWMAIN::PitchMenu,     &CWINDOWMAIN::SeparationMenu, &CWINDOWMAIN::FeedbackMenu,
-    &CWINDOWMAIN::SpeedMenu,     &CWINDOWMAIN::VolumeMenu,     &CWINDOWMAIN::MuteMenu,
-    &CWINDOWMAIN::MiscMenu,      &CWINDOWMAIN::PlayTimeMenu,   &CWINDOWMAIN::OrderMenu,
-    &CWINDOWMAIN::ViewMenu,      &CWINDOWMAIN::PriorityMenu,   &CWINDOWMAIN::OptionsMenu,
-    &CWINDOWMAIN::PlaySelectMenu, &CWINDOWMAIN::PlayListMenu,  &CWINDOWMAIN::MenuBar,
+    &CWINDOWMAIN::FileMenu,       &CWINDOWMAIN::DeviceMenu,     &CWINDOWMAIN::ChannelsMenu,
+    &CWINDOWMAIN::BitsMenu,       &CWINDOWMAIN::RateMenu,       &CWINDOWMAIN::InterpolationMenu,
+    &CWINDOWMAIN::PitchMenu,      &CWINDOWMAIN::SeparationMenu, &CWINDOWMAIN::FeedbackMenu,
+    &CWINDOWMAIN::SpeedMenu,      &CWINDOWMAIN::VolumeMenu,     &CWINDOWMAIN::MuteMenu,
+    &CWINDOWMAIN::MiscMenu,       &CWINDOWMAIN::PlayTimeMenu,   &CWINDOWMAIN::OrderMenu,
+    &CWINDOWMAIN::ViewMenu,       &CWINDOWMAIN::PriorityMenu,   &CWINDOWMAIN::OptionsMenu,
+    &CWINDOWMAIN::PlaySelectMenu, &CWINDOWMAIN::PlayListMenu,   &CWINDOWMAIN::MenuBar,
 };
 
 }  // namespace

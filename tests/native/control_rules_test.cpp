@@ -185,7 +185,7 @@ TEST(ControlRules, StatesAgainstEveryItemAndButton) {
         EXPECT_EQ(s.up, b.up);
         EXPECT_EQ(s.down, b.down);
         EXPECT_EQ(s.selectFirstItem, b.selectFirst);
-        for (int voice = 0; voice < kVoiceCount; ++voice)
+        for (size_t voice = 0; voice < kVoiceRows.size(); ++voice)
             EXPECT_EQ(s.channelPressed[voice], ((b.pressed >> voice) & 1) != 0) << voice;
         // The transport buttons and their menu items never disagree.
         EXPECT_EQ(s.Item(120)->enabled, s.play);
