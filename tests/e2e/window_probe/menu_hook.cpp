@@ -28,16 +28,17 @@ std::string Describe(HMENU menu, int depth) {
             out += std::to_string(depth) + " unreadable\n";
             continue;
         }
-        const char* kind = info.hSubMenu                 ? "popup"
-                           : (info.fType & MFT_SEPARATOR) ? "separator"
+        const char* kind = info.hSubMenu                   ? "popup"
+                           : (info.fType & MFT_SEPARATOR)  ? "separator"
                            : (info.fType & MFT_RADIOCHECK) ? "radio"
-                                                            : "item";
+                                                           : "item";
         std::string caption;
-        for (const char* c = text; *c; ++c) caption += *c == '\t' ? std::string("\\t") : std::string(1, *c);
+        for (const char* c = text; *c; ++c)
+            caption += *c == '\t' ? std::string("\\t") : std::string(1, *c);
         const unsigned id = info.hSubMenu ? 0 : info.wID;
         out += std::to_string(depth) + " " + kind + " " + std::to_string(id) + " " +
-               ((info.fState & MFS_GRAYED) ? "g" : "e") + ((info.fState & MFS_CHECKED) ? "x" : "-") +
-               " \"" + caption + "\"\n";
+               ((info.fState & MFS_GRAYED) ? "g" : "e") +
+               ((info.fState & MFS_CHECKED) ? "x" : "-") + " \"" + caption + "\"\n";
         if (info.hSubMenu) out += Describe(info.hSubMenu, depth + 1);
     }
     return out;
@@ -45,8 +46,8 @@ std::string Describe(HMENU menu, int depth) {
 
 }  // namespace
 
-extern "C" __declspec(dllexport) LRESULT CALLBACK ReportMenusHook(int code, WPARAM removal,
-                                                                  LPARAM message) {
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    ReportMenusHook(int code, WPARAM removal, LPARAM message) {
     static const UINT reportMenus = RegisterWindowMessageA(kReportMenusMessage);
     const MSG* m = reinterpret_cast<const MSG*>(message);
     if (code == HC_ACTION && removal == PM_REMOVE && m->message == reportMenus) {
