@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# While a song plays, each of the eight views is chosen with its View command (the
-# WM_COMMAND the menu sends) and photographed: its template is the view area's text, the
-# live values are painted over it, the play position advances and the graphic view moves.
+# While a song plays, each of the eight views is chosen with its View menu command (the
+# WM_COMMAND the menu sends; the menu's mark follows) and photographed: its template is the
+# view area's text, the live values are painted over it, the play position advances and the
+# graphic view moves.
 # LUMIVOX_VIEW_SHOTS=DIR keeps the eight pictures (docs/ holds the committed ones).
 # Usage: views_while_playing.sh DIST SOURCE SHARED   (LUMIVOX_WIN_BUILD, LUMIVOX_PROBE set by CTest)
 . "$(dirname "$0")/play_support.bash"
@@ -37,6 +38,9 @@ first_line=("" "Volume   : L=" "    No  L  R  Pch" "    No  ADSR" "    No  On Ef
 for view in 1 2 3 4 5 6 7 0; do
   probe command $((600 + view))
   sleep 1
+  menus=$(probe menus) || fail "the probe could not read the menus"
+  mark=$(awk -v id=$((600 + view)) '$2 == "radio" && $3 == id { print $4; exit }' <<<"$menus")
+  [ "$mark" = "ex" ] || fail "view $view: its View menu item is '$mark', not checked"
   text=$(probe text 5046)
   grep -q '^Title    : ' <<<"$text" || fail "view $view: no title line in '$text'"
   grep -q '^Time     :  :  :  \.' <<<"$text" || fail "view $view: no time line"
