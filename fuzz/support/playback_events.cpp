@@ -1,39 +1,57 @@
 #include "support/playback_events.h"
 
+#include "settings/core/option_tables.h"
+
 namespace {
 
-constexpr uint32_t kMinusFour = static_cast<uint32_t>(-4);
-constexpr uint32_t kMinusFull = static_cast<uint32_t>(-32768);
+template <typename Rows>
+const auto& RowOf(Chooser& choose, const Rows& rows) {
+    return rows[choose.Pick(0, static_cast<uint32_t>(rows.size() - 1))];
+}
 
+// A menu item's value, or any value a settings file could hold.
+template <typename Rows>
+uint32_t MenuOrAny(Chooser& choose, const Rows& rows) {
+    return choose.Coin() ? choose.Any() : static_cast<uint32_t>(RowOf(choose, rows).value);
+}
+
+// The emulator options of the 3xx and 4xx menu groups, which apply while playing.
 void ChangeOption(Chooser& choose, SettingsRecord& s) {
     switch (choose.Pick(0, 9)) {
-    case 0: s.INTER = choose.AnyOrOneOf({0, 1, 2, 3}); break;
-    case 1: s.PITCH = choose.AnyOrOneOf({32000, 32458, 32768}); break;
+    case 0: s.INTER = MenuOrAny(choose, kInterpolationRows); break;
+    case 1: s.PITCH = MenuOrAny(choose, kPitchRows); break;
     case 2: s.PITCHSNC = s.PITCHSNC ? 0 : kFlagSet; break;
-    case 3: s.SEPARATE = choose.AnyOrOneOf({0, 8192, 32768, 65536}); break;
-    case 4: s.FEEDBACK = static_cast<int32_t>(choose.AnyOrOneOf({32768, 0, kMinusFull})); break;
-    case 5: s.SPEED = choose.AnyOrOneOf({0x4000, 0x10000, 0x40000}); break;
+    case 3: s.SEPARATE = MenuOrAny(choose, kSeparationRows); break;
+    case 4: s.FEEDBACK = static_cast<int32_t>(MenuOrAny(choose, kFeedbackRows)); break;
+    case 5: s.SPEED = MenuOrAny(choose, kSpeedVolumeRows); break;
     case 6: s.SPEEDTUN = static_cast<int32_t>(choose.Any()); break;
-    case 7: s.AMP = choose.AnyOrOneOf({0x4000, 0x10000, 0x40000}); break;
-    case 8: s.MUTE ^= 1u << choose.Pick(0, 7); break;
-    case 9: s.OPTION ^= 1u << choose.Pick(0, 7); break;
+    case 7: s.AMP = MenuOrAny(choose, kSpeedVolumeRows); break;
+    case 8: s.MUTE ^= RowOf(choose, kVoiceRows).bit; break;
+    case 9: s.OPTION ^= RowOf(choose, kEmulationOptionRows).bit; break;
     }
 }
 
 }  // namespace
 
 void ChooseFormat(Chooser& choose, SettingsRecord& s) {
-    s.BIT = static_cast<int32_t>(choose.AnyOrOneOf({1, 2, 3, 4, kMinusFour}));
-    s.CAL = choose.AnyOrOneOf({1, 3});
-    s.CHANNEL = choose.AnyOrOneOf({1, 2});
-    s.RATE = choose.Coin() ? choose.Pick(0, 192000)
-                           : choose.OneOf({8000, 11025, 22050, 32000, 44100, 48000, 96000});
+    if (choose.Coin()) {
+        const SampleWidthRow& width = RowOf(choose, kSampleWidthRows);
+        s.BIT = width.bit;
+        s.CAL = width.cal;
+    } else {
+        s.BIT = static_cast<int32_t>(choose.Any());
+        s.CAL = choose.Any();
+    }
+    s.CHANNEL = MenuOrAny(choose, kChannelRows);
+    // A rate beyond the library's range is played at the last one it took, in longer
+    // buffers; twice the range shows that without making buffers huge.
+    s.RATE = choose.Coin() ? choose.Pick(0, 192000) : RowOf(choose, kRateRows).value;
 }
 
 SettingsRecord RandomSettings(Chooser& choose) {
     SettingsRecord s = DefaultSettings();
     ChooseFormat(choose, s);
-    s.INTER = choose.AnyOrOneOf({0, 1, 2, 3});
+    s.INTER = MenuOrAny(choose, kInterpolationRows);
     s.OPTION = choose.Pick(0, 0xFF);
     s.PLAYTIME = choose.Coin() ? kFlagSet : 0;
     s.PLAYDEF = choose.Coin() ? kFlagSet : 0;

@@ -3,7 +3,6 @@
 // The fuzz target draws from its input, the soak driver from a seeded generator.
 #pragma once
 #include <cstdint>
-#include <initializer_list>
 
 #include "settings/core/settings.h"
 #include "support/player_session.h"
@@ -15,21 +14,14 @@ public:
 
     bool Coin() { return Pick(0, 1) != 0; }
     uint32_t Any() { return Pick(0, 0xFFFFFFFF); }
-    uint32_t OneOf(std::initializer_list<uint32_t> values) {
-        return *(values.begin() + Pick(0, static_cast<uint32_t>(values.size() - 1)));
-    }
-    // Any value, or one the menus offer.
-    uint32_t AnyOrOneOf(std::initializer_list<uint32_t> values) {
-        return Coin() ? Any() : OneOf(values);
-    }
 
 protected:
     ~Chooser() = default;
 };
 
-// Settings a session starts with. Lengths are kept short so that a song's fade is reached
-// within seconds; seek steps and rates are bounded (beyond the library's range a rate only
-// makes each buffer longer, and a long seek only takes long).
+// Settings a session starts with: menu values or any value. Lengths are kept short so that a
+// song's fade is reached within seconds; seek steps are bounded (a long seek only takes
+// long).
 SettingsRecord RandomSettings(Chooser& choose);
 
 // A new output format, chosen while stopped.

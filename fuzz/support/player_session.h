@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "playback/core/apu_snapshot.h"
+#include "display/core/apu_snapshot.h"
 #include "playback/core/wave_format.h"
 #include "settings/core/settings.h"
 
