@@ -17,7 +17,9 @@ status=0
 "$build/fuzz/${target}_fuzzer" -max_total_time=$((minutes * 60)) -print_final_stats=1 \
   -artifact_prefix="$crashes/" "$corpus" "$root/fuzz/corpus/$target" >"$log" 2>&1 || status=$?
 runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-found=$(find "$crashes" -type f | wc -l)
+# libFuzzer also keeps inputs that merely took long (slow-unit-*); those are not failures.
+found=$(find "$crashes" -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \
+  -o -name 'oom-*' \) | wc -l)
 echo "$target: ${runs:-?} executions in $minutes min, corpus $(ls "$corpus" | wc -l) inputs," \
-  "$found crash files (log: $log)"
+  "$found failing inputs (log: $log)"
 exit $status
