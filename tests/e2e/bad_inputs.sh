@@ -14,29 +14,38 @@ mkdir -p "$work/in/folder"
 cp "$songs/dkc2-stickerbrush-symphony.spc" "$work/in/a.spc"
 cp "$songs/krom-axel-f.spc" "$work/in/b.spc"
 
-# The user's files, written the way the program writes them.
-user_settings() {
-  local line
+# A settings file as the program writes it: every key in order with its default, or the
+# value given as KEY=VALUE.
+settings_text() {
+  local -A value=(
+    [AMP]=65536 [BIT]=2 [CAL]=3 [CHANNEL]=2 [DEVICE]=-1 [FADELENG]=10000 [FEEDBACK]=32768
+    [HIDELENG]=1000 [INFO]=0 [INTER]=3 [LEFT]=100 [MUTE]=0 [NEXTLENG]=5000 [OPTION]=0
+    [PITCH]=32000 [PITCHSNC]=0 [PLAYDEF]=0 [PLAYLENG]=120000 [PLAYTIME]=1 [PLAYTYPE]=1
+    [PRIORITY]=32 [RATE]=44100 [SEEKFAST]=1 [SEEKTIME]=5000 [SEPARATE]=32768 [SPEED]=65536
+    [SPEEDTUN]=0 [TOP]=100 [TOPMOST]=0 [VERSION]=2.8.0 [VOLRESET]=1 [VOLSPEED]=3
+    [WAITLENG]=3000)
+  local pair key
+  for pair in "$@"; do value[${pair%%=*}]=${pair#*=}; done
   printf 'Velmora Kestrel INIFile v2.0\r\n'
-  for line in 'AMP      0 : 32768' 'BIT      0 : 2' 'CAL      0 : 3' 'CHANNEL  0 : 2' \
-      'DEVICE   0 : -1' 'FADELENG 0 : 8000' 'FEEDBACK 0 : 16384' 'HIDELENG 0 : 1000' \
-      'INFO     0 : 0' 'INTER    0 : 2' 'LEFT     0 : 100' 'MUTE     0 : 5' \
-      'NEXTLENG 0 : 5000' 'OPTION   0 : 0' 'PITCH    0 : 32000' 'PITCHSNC 0 : 0' \
-      'PLAYDEF  0 : 0' 'PLAYLENG 0 : 90000' 'PLAYTIME 0 : 1' 'PLAYTYPE 0 : 3' \
-      'PRIORITY 0 : 32' 'RATE     0 : 44100' 'SEEKFAST 0 : 1' 'SEEKTIME 0 : 5000' \
-      'SEPARATE 0 : 32768' 'SPEED    0 : 65536' 'SPEEDTUN 0 : 0' 'TOP      0 : 100' \
-      'TOPMOST  0 : 0' 'VERSION  0 : 2.8.0' 'VOLRESET 0 : 1' 'VOLSPEED 0 : 3' \
-      'WAITLENG 0 : 3000'; do
-    printf '%s\r\n' "$line"
+  for key in AMP BIT CAL CHANNEL DEVICE FADELENG FEEDBACK HIDELENG INFO INTER LEFT MUTE \
+      NEXTLENG OPTION PITCH PITCHSNC PLAYDEF PLAYLENG PLAYTIME PLAYTYPE PRIORITY RATE SEEKFAST \
+      SEEKTIME SEPARATE SPEED SPEEDTUN TOP TOPMOST VERSION VOLRESET VOLSPEED WAITLENG; do
+    printf '%-9s0 : %s\r\n' "$key" "${value[$key]}"
   done
 }
 
-# A list file: the header, the count, then per item a 260-byte path and a 32-byte title.
+# The user's own settings: not all defaults.
+user_settings() {
+  settings_text AMP=32768 FADELENG=8000 FEEDBACK=16384 INTER=2 MUTE=5 PLAYLENG=90000 PLAYTYPE=3
+}
+
+# A list file: the header, the count N (given first), then per item a 260-byte path and a
+# 32-byte title.
 list_file() {
   python3 - "$@" <<'PY'
 import struct, sys
-items = sys.argv[1:]
-out = b"Velmora Kestrel ListFile v1.0" + struct.pack("<i", len(items) // 2)
+count, items = int(sys.argv[1]), sys.argv[2:]
+out = b"Velmora Kestrel ListFile v1.0" + struct.pack("<i", count)
 for path, title in zip(items[::2], items[1::2]):
     out += path.encode().ljust(260, b"\0") + title.encode().ljust(32, b"\0")
 sys.stdout.buffer.write(out)
@@ -45,7 +54,7 @@ PY
 
 place_user_files() {
   user_settings >"$work/dist/Kestrel.ini"
-  list_file "$(windows_path "$work/in/a.spc")" "Stickerbrush Symphony" \
+  list_file 2 "$(windows_path "$work/in/a.spc")" "Stickerbrush Symphony" \
     "$(windows_path "$work/in/b.spc")" "Axel F" >"$work/dist/Kestrel.stk"
   cp "$work/dist/Kestrel.ini" "$work/Kestrel.ini.before"
   cp "$work/dist/Kestrel.stk" "$work/Kestrel.stk.before"
@@ -94,6 +103,8 @@ printf '%s' "${signature:0:27}" >"$work/in/27.spc"
 printf '%s' "${signature:0:28}" >"$work/in/28.spc"
 { printf '%s' "${signature,,}"; head -c 66015 /dev/zero; } >"$work/in/lower.spc"
 long="C:\\$(printf 'x%.0s' $(seq 1 300)).spc"
+# Another version of the list format is not a list file.
+list_file 1 'C:\song.spc' 'Song' | sed 's/v1\.0/v1.1/' >"$work/in/foreign.lst"
 
 #   row                   expectation  command-line arguments
 rows=(
@@ -104,6 +115,7 @@ rows=(
   "a folder"              refused      "$(windows_path "$work/in/folder")"
   "lower-case signature"  refused      "$(windows_path "$work/in/lower.spc")"
   "300-character name"    refused      "$long"
+  "foreign list header"   refused      "$(windows_path "$work/in/foreign.lst")"
 )
 for ((i = 0; i < ${#rows[@]}; i += 3)); do
   row=${rows[i]} expectation=${rows[i + 1]} argument=${rows[i + 2]}
