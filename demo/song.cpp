@@ -240,8 +240,8 @@ Song demo_song() {
     // FIR (its taps sum to 127, so the echo neither grows nor clips); the bell's pitch
     // follows voice 5.
     constexpr int8_t kFir[8] = {0x30, 0x28, 0x18, 0x0C, 0x04, -4, 0x00, 0x03};
-    p.dsp_setup = {{kMainVolLeft, 0x60}, {kMainVolRight, 0x60}, {kEchoVolLeft, 0x2C},
-                   {kEchoVolRight, 0x2C}, {kEchoFeedback, 0x40}, {kEchoOn, 0xC7},
+    p.dsp_setup = {{kMainVolLeft, 0x38}, {kMainVolRight, 0x38}, {kEchoVolLeft, 0x1A},
+                   {kEchoVolRight, 0x1A}, {kEchoFeedback, 0x40}, {kEchoOn, 0xC7},
                    {kPitchMod, 0x40}, {kNoiseOn, 0x00}, {kKeyOff, 0x00}};
     for (int tap = 0; tap < 8; ++tap)
         p.dsp_setup.push_back({uint8_t(tap * 0x10 + kFirTap), uint8_t(kFir[tap])});

@@ -93,13 +93,14 @@ TEST(DemoSong, LastsHalfAMinuteToAMinuteAndLoops) {
     const double seconds = kLoopFrames / 32000.0;
     EXPECT_GE(seconds, 30.0);
     EXPECT_LE(seconds, 60.0);
-    // The second pass keys the same voices on the same samples as the first.
+    // The second pass keys the same voices on in the same ticks as the first. Within a tick
+    // the writes move by a few samples: the driver does more work where its tracks start over.
     std::multiset<std::pair<size_t, int>> first, second;
     for (const KeyOn& k : played().key_ons) {
         if (k.frame < kLoopFrames)
-            first.insert({k.frame, k.voice});
+            first.insert({k.frame / kFramesPerTick, k.voice});
         else if (k.frame < 2 * kLoopFrames)
-            second.insert({k.frame - kLoopFrames, k.voice});
+            second.insert({(k.frame - kLoopFrames) / kFramesPerTick, k.voice});
     }
     EXPECT_GT(first.size(), 500u);
     EXPECT_EQ(first, second);
