@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The README's run command without a file plays the demo song that the build puts beside
+# Lumivox.exe: started the way tools/play.sh starts it, the program sends sound, and its
+# first 5 seconds equal spcrender's output of the demo for the program's default options.
+# Usage: play_demo_by_default.sh DIST SOURCE SHARED   (LUMIVOX_WIN_BUILD, LUMIVOX_PROBE set by CTest)
+. "$(dirname "$0")/play_support.bash"
+compared=5
+want=$((compared * BYTES_PER_SECOND))
+demo="$work/dist/lumivox-demo.spc"
+[ -f "$demo" ] || fail "no lumivox-demo.spc beside Lumivox.exe in $dist"
+
+"$source/tools/start-lumivox.sh" "$work/dist" &
+pid=$!
+wait_for_capture_bytes "$want"
+close_and_expect_clean_exit
+
+loud=$(python3 - "$CAPTURE" "$want" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read(int(sys.argv[2]))
+print(max(abs(s) for (s,) in struct.iter_unpack("<h", data)))
+PY
+)
+[ "$loud" -gt 1000 ] || fail "the first $compared s are silent (peak $loud)"
+
+spcrender=$(spcrender_or_skip)
+"$spcrender" --raw --rate 44100 --bits 16 --channels 2 --hq --interpolation gaussian \
+  --seconds "$compared" "$demo" "$work/expected.raw"
+cmp -n "$want" "$work/expected.raw" "$CAPTURE" ||
+  fail "what the program played is not the demo song"
+echo "PASS: the demo song played without a file argument (peak $loud, $want bytes as spcrender)"
