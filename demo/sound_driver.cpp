@@ -34,6 +34,29 @@ constexpr uint8_t kTranspose = 0x80;
 constexpr uint8_t kInstrumentBytes = 16;
 constexpr uint8_t kRegistersFromInstrument = 5;
 
+// Macros of the driver's source: each expands to the instructions it names.
+
+// Writes Y to register `offset` of the current track's voice (A is lost).
+void write_voice_register(Assembler& a, uint8_t offset) {
+    a.MOV(A, dp(kVoiceBase));
+    a.OR(A, imm(offset));
+    a.MOVW(dp(kDspAddress), YA);
+}
+
+// Writes the variable at `from` to the global DSP register `reg` (A and Y are lost).
+void write_register(Assembler& a, uint8_t reg, uint8_t from) {
+    a.MOV(A, imm(reg));
+    a.MOV(Y, dp(from));
+    a.MOVW(dp(kDspAddress), YA);
+}
+
+// Adds the current track's voice to the bit mask at `mask` (A is lost).
+void add_voice_to(Assembler& a, uint8_t mask) {
+    a.MOV(A, dp(mask));
+    a.OR(A, dp(kVoiceBit));
+    a.MOV(dp(mask), A);
+}
+
 void emit_start(Assembler& a) {
     a.label("start");
     a.MOV(X, imm(kStackTop));
@@ -110,15 +133,9 @@ void emit_tick(Assembler& a) {
     a.BNE("tick_track");
 
     // Key-offs before key-ons: a voice keyed on here was keyed off in an earlier tick.
-    a.MOV(A, imm(dsp_reg::kKeyOff));
-    a.MOV(Y, dp(kKeyOffMask));
-    a.MOVW(dp(kDspAddress), YA);
-    a.MOV(A, imm(dsp_reg::kNoiseOn));
-    a.MOV(Y, dp(kNoiseMask));
-    a.MOVW(dp(kDspAddress), YA);
-    a.MOV(A, imm(dsp_reg::kKeyOn));
-    a.MOV(Y, dp(kKeyOnMask));
-    a.MOVW(dp(kDspAddress), YA);
+    write_register(a, dsp_reg::kKeyOff, kKeyOffMask);
+    write_register(a, dsp_reg::kNoiseOn, kNoiseMask);
+    write_register(a, dsp_reg::kKeyOn, kKeyOnMask);
     a.RET();
 }
 
@@ -128,14 +145,10 @@ void emit_note_off(Assembler& a) {
     a.MOV(A, dp_x(kReleaseGain));
     a.BEQ("key_off");
     a.MOV(Y, A);
-    a.MOV(A, dp(kVoiceBase));
-    a.OR(A, imm(dsp_reg::kGain));
-    a.MOVW(dp(kDspAddress), YA);
+    write_voice_register(a, dsp_reg::kGain);
     a.RET();
     a.label("key_off");
-    a.MOV(A, dp(kKeyOffMask));
-    a.OR(A, dp(kVoiceBit));
-    a.MOV(dp(kKeyOffMask), A);
+    add_voice_to(a, kKeyOffMask);
     a.RET();
 }
 
@@ -180,19 +193,13 @@ void emit_read_events(Assembler& a) {
     a.PUSH(A);
     a.MOV(A, mem_y("pitch_low"));
     a.MOV(Y, A);
-    a.MOV(A, dp(kVoiceBase));
-    a.OR(A, imm(dsp_reg::kPitchLow));
-    a.MOVW(dp(kDspAddress), YA);
+    write_voice_register(a, dsp_reg::kPitchLow);
     a.POP(A);
     a.MOV(Y, A);
-    a.MOV(A, dp(kVoiceBase));
-    a.OR(A, imm(dsp_reg::kPitchHigh));
-    a.MOVW(dp(kDspAddress), YA);
+    write_voice_register(a, dsp_reg::kPitchHigh);
     a.MOV(A, dp_x(kAttackGain));
     a.MOV(Y, A);
-    a.MOV(A, dp(kVoiceBase));
-    a.OR(A, imm(dsp_reg::kGain));
-    a.MOVW(dp(kDspAddress), YA);
+    write_voice_register(a, dsp_reg::kGain);
 
     // Noise: the noise clock is global, so the latest noise note sets it.
     a.MOV(A, dp_x(kNoiseClock));
@@ -214,9 +221,7 @@ void emit_read_events(Assembler& a) {
     a.MOV(dp_x(kWait), A);
     a.CALL(mem("read_byte"));
     a.MOV(dp_x(kGate), A);
-    a.MOV(A, dp(kKeyOnMask));
-    a.OR(A, dp(kVoiceBit));
-    a.MOV(dp(kKeyOnMask), A);
+    add_voice_to(a, kKeyOnMask);
     a.RET();
 }
 
