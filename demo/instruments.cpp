@@ -80,7 +80,8 @@ std::vector<SampleSource> synthesise_samples() {
         // Odd harmonics (a softened square) with a little of the second for warmth.
         harmonic_wave("square", kSquareWave, {1.0, 0.15, 0.33, 0, 0.2, 0, 0.12, 0, 0.07}),
         // A sawtooth's 1/h series, rolled off towards the top.
-        harmonic_wave("strings", kStringWave, {1.0, 0.42, 0.26, 0.18, 0.13, 0.09, 0.07, 0.05, 0.04, 0.03}),
+        harmonic_wave("strings", kStringWave,
+                      {1.0, 0.42, 0.26, 0.18, 0.13, 0.09, 0.07, 0.05, 0.04, 0.03}),
         harmonic_wave("bass", kBassWave, {1.0, 0.5, 0.3, 0.12, 0.06}),
         harmonic_wave("sine", kSineWave, {1.0}),
         pluck(),

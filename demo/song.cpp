@@ -22,9 +22,10 @@ const char* const kMelody =
     "A5/4 G5/2 F5/2 E5/4 F5/4 | G5/6 F5/2 E5/4 D5/4 | E5/4 G5/4 B5/6 A5/2 | A5/8 E5/4 C5/2 r/2 |"
     "D5/4 F5/4 A5/6 G5/2 | G5/4 F5/4 D5/4 B4/4 | C5/4 E5/4 G5/4 A5/4 | B5/6 A5/2 G#5/6 r/2 |";
 
+// Notes are MIDI numbers (C4 = 60).
 struct Chord {
-    int bass;                   // root in the bass octave (MIDI)
-    int pad_low, pad_high;      // the two held chord tones
+    int bass;                     // root in the bass octave (MIDI)
+    int pad_low, pad_high;        // the two held chord tones
     std::array<int, 4> arpeggio;  // chord tones upwards for the bell
 };
 
@@ -36,8 +37,10 @@ const Chord kE{40, 59, 64, {64, 68, 71, 76}};
 const Chord kEm{40, 59, 67, {64, 67, 71, 76}};
 const Chord kDm{38, 62, 65, {62, 65, 69, 74}};
 
-const Chord kProgression[kBars] = {kAm, kF, kC, kG, kAm, kF, kG, kE,
+// clang-format off
+const Chord kProgression[kBars] = {kAm, kF, kC,  kG,  kAm, kF, kG, kE,
                                    kF,  kG, kEm, kAm, kDm, kG, kC, kE};
+// clang-format on
 
 // Bars that end a half get a snare fill.
 bool ends_half(int bar) {
@@ -60,7 +63,8 @@ public:
             index > sound_driver::kHighestNote)
             throw std::invalid_argument("note out of range: " + std::to_string(midi));
         const int ticks = length(sixteenths);
-        bytes_.insert(bytes_.end(), {uint8_t(midi), uint8_t(ticks), uint8_t(gap_ ? ticks - gap_ : 0)});
+        bytes_.insert(bytes_.end(),
+                      {uint8_t(midi), uint8_t(ticks), uint8_t(gap_ ? ticks - gap_ : 0)});
     }
     void rest(int sixteenths) { bytes_.insert(bytes_.end(), {kRest, uint8_t(length(sixteenths))}); }
     // Every track is one loop long, so they stay together when they start over.
@@ -106,17 +110,18 @@ void write_notation(TrackWriter& w, const std::string& text) {
     const int bar_ticks = kSixteenthsPerBar * kTicksPerSixteenth;
     std::string spaced;
     for (char c : text) {
-        if (c == '|') spaced += " | ";
-        else spaced += c;
+        if (c == '|')
+            spaced += " | ";
+        else
+            spaced += c;
     }
     std::istringstream tokens(spaced);
     while (tokens >> token) {
         if (token == "|") {
             if (w.ticks() - bar_start != bar_ticks)
-                throw std::invalid_argument("a bar of " +
-                                            std::to_string((w.ticks() - bar_start) /
-                                                           kTicksPerSixteenth) +
-                                            " sixteenths before bar line");
+                throw std::invalid_argument(
+                    "a bar of " + std::to_string((w.ticks() - bar_start) / kTicksPerSixteenth) +
+                    " sixteenths before bar line");
             bar_start = w.ticks();
             continue;
         }
@@ -240,9 +245,9 @@ Song demo_song() {
     // FIR (its taps sum to 127, so the echo neither grows nor clips); the bell's pitch
     // follows voice 5.
     constexpr int8_t kFir[8] = {0x30, 0x28, 0x18, 0x0C, 0x04, -4, 0x00, 0x03};
-    p.dsp_setup = {{kMainVolLeft, 0x38}, {kMainVolRight, 0x38}, {kEchoVolLeft, 0x1A},
+    p.dsp_setup = {{kMainVolLeft, 0x38},  {kMainVolRight, 0x38}, {kEchoVolLeft, 0x1A},
                    {kEchoVolRight, 0x1A}, {kEchoFeedback, 0x40}, {kEchoOn, 0xC7},
-                   {kPitchMod, 0x40}, {kNoiseOn, 0x00}, {kKeyOff, 0x00}};
+                   {kPitchMod, 0x40},     {kNoiseOn, 0x00},      {kKeyOff, 0x00}};
     for (int tap = 0; tap < 8; ++tap)
         p.dsp_setup.push_back({uint8_t(tap * 0x10 + kFirTap), uint8_t(kFir[tap])});
     return s;

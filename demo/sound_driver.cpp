@@ -279,9 +279,9 @@ void emit_tables(Assembler& a, const Program& p) {
 
     a.label("instruments");
     for (const Instrument& i : p.instruments) {
-        for (uint8_t b : {uint8_t(i.volume_left), uint8_t(i.volume_right), i.sample, i.adsr1,
-                          i.adsr2, i.attack_gain, i.release_gain, i.noise_clock,
-                          uint8_t(i.transpose)})
+        for (uint8_t b :
+             {uint8_t(i.volume_left), uint8_t(i.volume_right), i.sample, i.adsr1, i.adsr2,
+              i.attack_gain, i.release_gain, i.noise_clock, uint8_t(i.transpose)})
             a.byte(b);
         for (int pad = 9; pad < kInstrumentBytes; ++pad) a.byte(0);
     }

@@ -79,7 +79,8 @@ TEST(BrrEncoding, InstrumentsRoundTripWithinTheirError) {
     for (size_t i = 0; i < sources.size(); ++i) {
         const auto& s = sources[i];
         ASSERT_EQ(s.name, bounds[i].name);
-        const brr::Sample b = s.loops ? brr::encode_looped(s.pcm, s.loop_start) : brr::encode(s.pcm);
+        const brr::Sample b =
+            s.loops ? brr::encode_looped(s.pcm, s.loop_start) : brr::encode(s.pcm);
         const std::vector<int16_t> chip = decode_as_the_chip(b.bytes, b.bytes.size() / 9);
         ASSERT_GE(chip.size(), s.pcm.size());
         EXPECT_EQ(brr::decode(b.bytes), chip) << s.name;

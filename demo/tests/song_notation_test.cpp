@@ -13,8 +13,8 @@ TEST(SongNotation, ABarBecomesNotesAndRests) {
     std::vector<uint8_t> track;
     song::append_notation(track, "C4/4 G#4/2 r/2 A3/8 |", 2);
     const uint8_t q = 4 * song::kTicksPerSixteenth, e = 2 * song::kTicksPerSixteenth;
-    const std::vector<uint8_t> expected = {60, q, q - 2, 68, e, e - 2, sound_driver::kRest, e,
-                                           57, 2 * q, 2 * q - 2};
+    const std::vector<uint8_t> expected = {60, q,  q - 2, 68,       e, e - 2, sound_driver::kRest,
+                                           e,  57, 2 * q, 2 * q - 2};
     EXPECT_EQ(track, expected);
 }
 
