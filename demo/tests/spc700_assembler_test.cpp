@@ -124,6 +124,73 @@ TEST(Spc700Assembler, ProgramComputesWhatItsSourceSays) {
     EXPECT_EQ(m->registers().pc, a.address_of("done"));
 }
 
+TEST(Spc700Assembler, EveryMoveAndStepReachesItsPlace) {
+    Assembler a(0x0200);
+    a.MOV(X, imm(0xEF));
+    a.MOV(SP, X);
+    a.MOV(dp(0x20), imm(0x5A));
+    a.MOV(X, dp(0x20));
+    a.MOV(dp(0x40), X);         // 5A
+    a.MOV(dp(0x41), dp(0x20));  // 5A
+    a.MOV(X, imm(1));
+    a.MOV(Y, imm(0x33));
+    a.MOV(dp_x(0x41), Y);  // $42 = 33
+    a.MOV(Y, dp_x(0x41));
+    a.MOV(dp(0x43), Y);  // 33
+    a.MOV(Y, dp(0x20));
+    a.PUSH(Y);
+    a.POP(A);
+    a.INC(A);
+    a.INC(A);
+    a.DEC(A);
+    a.MOV(mem_x("results"), A);        // results[1] = 5B
+    a.MOV(A, mem("results_address"));  // pointer at $10
+    a.MOV(dp(0x10), A);
+    a.MOV(A, mem("results_address", 1));
+    a.MOV(dp(0x11), A);
+    a.MOV(Y, imm(2));
+    a.MOV(A, imm(0x77));
+    a.MOV(ind_y(0x10), A);  // results[2] = 77
+    a.MOVW(YA, dp(0x40));   // Y = 5A, A = 5A
+    a.MOV(A, Y);
+    a.DEC(X);
+    a.MOV(dp(0x44), X);  // 0
+    a.MOV(dp(0x45), imm(1));
+    a.DEC(dp(0x45));  // 0
+    a.SETC();
+    a.MOV(A, imm(0x10));
+    a.ADC(A, imm(0x01));  // 12 with the carry
+    a.MOV(dp(0x46), A);
+    a.CMP(A, dp(0x46));
+    a.BNE("wrong");
+    a.BPL("done");
+    a.label("wrong");
+    a.MOV(dp(0x47), imm(0xEE));
+    a.label("done");
+    a.JMP(mem("done"));
+    a.label("results_address");
+    a.word("results");
+    a.label("results");
+    for (int i = 0; i < 4; ++i) a.byte(0);
+
+    const auto m = run(a);
+    const uint8_t* ram = m->ram();
+    const uint16_t results = a.address_of("results");
+    EXPECT_EQ(ram[0x40], 0x5A);
+    EXPECT_EQ(ram[0x41], 0x5A);
+    EXPECT_EQ(ram[0x42], 0x33);
+    EXPECT_EQ(ram[0x43], 0x33);
+    EXPECT_EQ(ram[results + 1], 0x5B);
+    EXPECT_EQ(ram[results + 2], 0x77);
+    EXPECT_EQ(m->registers().a, 0x12);
+    EXPECT_EQ(ram[0x44], 0);
+    EXPECT_EQ(ram[0x45], 0);
+    EXPECT_EQ(ram[0x46], 0x12);
+    EXPECT_EQ(ram[0x47], 0);
+    EXPECT_EQ(ram[0x48], 0x5A);
+    EXPECT_EQ(m->registers().pc, a.address_of("done"));
+}
+
 TEST(Spc700Assembler, RefusesWhatItCannotEncode) {
     {
         Assembler a(0x0200);
