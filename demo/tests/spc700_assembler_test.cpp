@@ -151,8 +151,12 @@ TEST(Spc700Assembler, EveryMoveAndStepReachesItsPlace) {
     a.MOV(Y, imm(2));
     a.MOV(A, imm(0x77));
     a.MOV(ind_y(0x10), A);  // results[2] = 77
-    a.MOVW(YA, dp(0x40));   // Y = 5A, A = 5A
+    a.MOVW(YA, dp(0x42));   // A = 33, Y = 33
+    a.MOV(A, imm(0x5A));
+    a.MOV(Y, A);
+    a.MOV(A, imm(0));
     a.MOV(A, Y);
+    a.MOV(dp(0x48), A);  // 5A
     a.DEC(X);
     a.MOV(dp(0x44), X);  // 0
     a.MOV(dp(0x45), imm(1));
