@@ -192,6 +192,8 @@ TEST(Spc700Assembler, EveryMoveAndStepReachesItsPlace) {
     EXPECT_EQ(ram[0x46], 0x12);
     EXPECT_EQ(ram[0x47], 0);
     EXPECT_EQ(ram[0x48], 0x5A);
+    EXPECT_EQ(ram[0x49], 0x5A);
+    EXPECT_EQ(ram[0x4A], 0x33);
     EXPECT_EQ(m->registers().pc, a.address_of("done"));
 }
 
