@@ -151,7 +151,9 @@ TEST(Spc700Assembler, EveryMoveAndStepReachesItsPlace) {
     a.MOV(Y, imm(2));
     a.MOV(A, imm(0x77));
     a.MOV(ind_y(0x10), A);  // results[2] = 77
-    a.MOVW(YA, dp(0x42));   // A = 33, Y = 33
+    a.MOVW(YA, dp(0x41));   // A = [$41], Y = [$42]
+    a.MOV(dp(0x49), A);     // 5A
+    a.MOV(dp(0x4A), Y);     // 33
     a.MOV(A, imm(0x5A));
     a.MOV(Y, A);
     a.MOV(A, imm(0));
