@@ -264,6 +264,8 @@ void emit_tables(Assembler& a, const Program& p) {
         throw std::invalid_argument("more notes than the event codes leave room for");
     if (p.instruments.size() > 16) throw std::invalid_argument("at most 16 instruments");
 
+    // The set-up loop indexes its table with X: 127 pairs and the end mark at most.
+    if (p.dsp_setup.size() > 127) throw std::invalid_argument("too many DSP set-up writes");
     a.label("dsp_setup");
     for (const auto& [reg, value] : p.dsp_setup) {
         if (reg & 0x80) throw std::invalid_argument("no DSP register above $7F");
