@@ -28,12 +28,11 @@ std::vector<uint8_t> build() {
     // Memory first, the song's mix next, and last FLG: sound and echo writes on, the echo
     // buffer's place known by then. The directory's page is filled in once the driver's
     // size is known.
-    std::vector<std::pair<uint8_t, uint8_t>> setup = {
-        {dsp_reg::kDirectory, 0},
-        {dsp_reg::kEchoStart, uint8_t(kEchoBuffer >> 8)},
-        {dsp_reg::kEchoDelay, song::kEchoDelay}};
+    std::vector<std::pair<uint8_t, uint8_t>> setup = {{dsp_reg::kDir, 0},
+                                                      {dsp_reg::kEsa, uint8_t(kEchoBuffer >> 8)},
+                                                      {dsp_reg::kEdl, song::kEchoDelay}};
     setup.insert(setup.end(), s.program.dsp_setup.begin(), s.program.dsp_setup.end());
-    setup.push_back({dsp_reg::kFlags, 0x00});
+    setup.push_back({dsp_reg::kFlg, 0x00});
     s.program.dsp_setup = setup;
     if (kEchoBuffer + song::kEchoDelay * kEchoBytesPerStep > 0xFFC0)
         throw std::length_error("the echo buffer reaches the boot ROM's page");
@@ -63,7 +62,7 @@ std::vector<uint8_t> build() {
     m.sp = driver.stack_pointer;
     m.ram[0xF0] = kTestRegisterNormal;
     // Until the driver runs: muted, echo writes off, nothing keyed.
-    m.dsp[dsp_reg::kFlags] = dsp_reg::kFlagMute | dsp_reg::kFlagEchoWritesOff;
+    m.dsp[dsp_reg::kFlg] = dsp_reg::kFlgMute | dsp_reg::kFlgEchoOff;
 
     spc_file::Tag tag;
     tag.title = s.title;

@@ -244,12 +244,11 @@ Song demo_song() {
     // The mix: echo on the melody, pads, bell and drums' noise voice, through a soft low-pass
     // FIR (its taps sum to 127, so the echo neither grows nor clips); the bell's pitch
     // follows voice 5.
-    constexpr int8_t kFir[8] = {0x30, 0x28, 0x18, 0x0C, 0x04, -4, 0x00, 0x03};
-    p.dsp_setup = {{kMainVolLeft, 0x38},  {kMainVolRight, 0x38}, {kEchoVolLeft, 0x1A},
-                   {kEchoVolRight, 0x1A}, {kEchoFeedback, 0x40}, {kEchoOn, 0xC7},
-                   {kPitchMod, 0x40},     {kNoiseOn, 0x00},      {kKeyOff, 0x00}};
+    constexpr int8_t kFirTaps[8] = {0x30, 0x28, 0x18, 0x0C, 0x04, -4, 0x00, 0x03};
+    p.dsp_setup = {{kMvolL, 0x38}, {kMvolR, 0x38}, {kEvolL, 0x1A}, {kEvolR, 0x1A}, {kEfb, 0x40},
+                   {kEon, 0xC7},   {kPmon, 0x40},  {kNon, 0x00},   {kKoff, 0x00}};
     for (int tap = 0; tap < 8; ++tap)
-        p.dsp_setup.push_back({uint8_t(tap * 0x10 + kFirTap), uint8_t(kFir[tap])});
+        p.dsp_setup.push_back({uint8_t(tap * kVoiceStride + kFir), uint8_t(kFirTaps[tap])});
     return s;
 }
 

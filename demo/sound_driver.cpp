@@ -126,16 +126,16 @@ void emit_tick(Assembler& a) {
     a.INC(X);
     a.MOV(A, dp(kVoiceBase));
     a.CLRC();
-    a.ADC(A, imm(0x10));
+    a.ADC(A, imm(dsp_reg::kVoiceStride));
     a.MOV(dp(kVoiceBase), A);
     a.ASL(dp(kVoiceBit));
     a.CMP(X, imm(kTracks * 2));
     a.BNE("tick_track");
 
     // Key-offs before key-ons: a voice keyed on here was keyed off in an earlier tick.
-    write_register(a, dsp_reg::kKeyOff, kKeyOffMask);
-    write_register(a, dsp_reg::kNoiseOn, kNoiseMask);
-    write_register(a, dsp_reg::kKeyOn, kKeyOnMask);
+    write_register(a, dsp_reg::kKoff, kKeyOffMask);
+    write_register(a, dsp_reg::kNon, kNoiseMask);
+    write_register(a, dsp_reg::kKon, kKeyOnMask);
     a.RET();
 }
 
@@ -193,10 +193,10 @@ void emit_read_events(Assembler& a) {
     a.PUSH(A);
     a.MOV(A, mem_y("pitch_low"));
     a.MOV(Y, A);
-    write_voice_register(a, dsp_reg::kPitchLow);
+    write_voice_register(a, dsp_reg::kPitchL);
     a.POP(A);
     a.MOV(Y, A);
-    write_voice_register(a, dsp_reg::kPitchHigh);
+    write_voice_register(a, dsp_reg::kPitchH);
     a.MOV(A, dp_x(kAttackGain));
     a.MOV(Y, A);
     write_voice_register(a, dsp_reg::kGain);
@@ -205,7 +205,7 @@ void emit_read_events(Assembler& a) {
     a.MOV(A, dp_x(kNoiseClock));
     a.BEQ("tonal");
     a.MOV(Y, A);
-    a.MOV(A, imm(dsp_reg::kFlags));
+    a.MOV(A, imm(dsp_reg::kFlg));
     a.MOVW(dp(kDspAddress), YA);
     a.MOV(A, dp(kNoiseMask));
     a.OR(A, dp(kVoiceBit));
@@ -275,8 +275,8 @@ void emit_tables(Assembler& a, const Program& p) {
     a.byte(0xFF);
 
     a.label("instrument_registers");
-    for (uint8_t r : {dsp_reg::kVolLeft, dsp_reg::kVolRight, dsp_reg::kSource, dsp_reg::kAdsr1,
-                      dsp_reg::kAdsr2})
+    for (uint8_t r :
+         {dsp_reg::kVolL, dsp_reg::kVolR, dsp_reg::kSrcn, dsp_reg::kAdsr1, dsp_reg::kAdsr2})
         a.byte(r);
 
     a.label("instruments");

@@ -19,6 +19,10 @@ namespace {
 
 using namespace dsp_reg;
 
+constexpr int voice(int v, int offset) {
+    return v * kVoiceStride + offset;
+}
+
 constexpr size_t kStepFrames = 8;
 constexpr size_t kFramesPerTick = 512;  // timer 0 at 8 kHz, target 128, 32 frames a ms
 constexpr size_t kLoopFrames = size_t(song::kTicksPerLoop) * kFramesPerTick;
@@ -53,32 +57,30 @@ Observation observe(size_t frames) {
     for (size_t frame = 0; frame < frames; frame += kStepFrames) {
         m->render(buffer.data(), kStepFrames);
         const uint8_t* r = m->dsp().registers();
-        if (r[kKeyOn] != before[kKeyOn] && r[kKeyOn])
+        if (r[kKon] != before[kKon] && r[kKon])
             for (int v = 0; v < 8; ++v)
-                if (r[kKeyOn] >> v & 1)
-                    o.key_ons.push_back({frame, v, r[voice(v, kSource)], r[voice(v, kAdsr1)],
-                                         r[voice(v, kGain)], r[voice(v, kVolLeft)],
-                                         r[voice(v, kVolRight)], bool(r[kNoiseOn] >> v & 1),
-                                         bool(r[kPitchMod] >> v & 1), bool(r[kEchoOn] >> v & 1)});
+                if (r[kKon] >> v & 1)
+                    o.key_ons.push_back({frame, v, r[voice(v, kSrcn)], r[voice(v, kAdsr1)],
+                                         r[voice(v, kGain)], r[voice(v, kVolL)], r[voice(v, kVolR)],
+                                         bool(r[kNon] >> v & 1), bool(r[kPmon] >> v & 1),
+                                         bool(r[kEon] >> v & 1)});
         for (int v = 0; v < 8; ++v) {
-            if (r[voice(v, kGain)] != before[voice(v, kGain)] && r[voice(v, kEnvelope)])
+            if (r[voice(v, kGain)] != before[voice(v, kGain)] && r[voice(v, kEnvx)])
                 o.gain_writes_while_sounding[v].insert(r[voice(v, kGain)]);
-            if (r[voice(v, kOutput)] && (r[voice(v, kVolLeft)] || r[voice(v, kVolRight)]))
+            if (r[voice(v, kOutx)] && (r[voice(v, kVolL)] || r[voice(v, kVolR)]))
                 o.voices_heard.insert(v);
-            if (v > 0 && (r[kPitchMod] >> v & 1) && r[voice(v, kEnvelope)] &&
-                r[voice(v - 1, kEnvelope)])
+            if (v > 0 && (r[kPmon] >> v & 1) && r[voice(v, kEnvx)] && r[voice(v - 1, kEnvx)])
                 o.modulator_sounding_under_modulation = true;
         }
-        if (r[kNoiseOn]) o.noise_clocks.insert(r[kFlags] & 0x1F);
+        if (r[kNon]) o.noise_clocks.insert(r[kFlg] & 0x1F);
         std::memcpy(before, r, 128);
     }
     const uint8_t* r = m->dsp().registers();
-    o.echo_writes_on = !(r[kFlags] & kFlagEchoWritesOff);
-    o.echo_delay = r[kEchoDelay] & 0x0F;
-    for (int tap = 0; tap < 8; ++tap) o.fir[tap] = int8_t(r[tap * 0x10 + kFirTap]);
+    o.echo_writes_on = !(r[kFlg] & kFlgEchoOff);
+    o.echo_delay = r[kEdl] & 0x0F;
+    for (int tap = 0; tap < 8; ++tap) o.fir[tap] = int8_t(r[tap * kVoiceStride + kFir]);
     const uint8_t* ram = m->ram();
-    for (unsigned a = r[kEchoStart] * 0x100u; a < r[kEchoStart] * 0x100u + o.echo_delay * 0x800u;
-         ++a)
+    for (unsigned a = r[kEsa] * 0x100u; a < r[kEsa] * 0x100u + o.echo_delay * 0x800u; ++a)
         o.echo_buffer_written |= ram[a] != 0;
     return o;
 }

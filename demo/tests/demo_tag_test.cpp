@@ -1,5 +1,5 @@
-// The demo file as the player reads it: a snapshot the emulator accepts, with a text tag
-// that the player's tag rules keep as it is.
+// The demo file as the player reads it: an SPC file by its content, with a text tag that
+// the player's tag rules keep as it is.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +7,7 @@
 
 #include "demo_spc.h"
 #include "files/core/id666_tag.h"
-#include "spc_snapshot.h"
+#include "files/core/file_kind.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ std::string field(const char* text, size_t width) {
 TEST(DemoFile, CarriesItsTextTag) {
     const std::vector<uint8_t> file = demo_spc::build();
     ASSERT_EQ(file.size(), sizeof(SpcImageLayout));
-    EXPECT_TRUE(spc_snapshot::looks_valid(file.data(), file.size()));
+    EXPECT_EQ(KindOfHead(file.data()), KindSpc);
     SpcImageLayout image;
     std::memcpy(&image, file.data(), sizeof image);
     EXPECT_EQ(image.TagFlag, kId666TagFlag);
