@@ -3,6 +3,8 @@
 # Lumivox.exe: started the way tools/play.sh starts it, the program sends sound, and its
 # first 5 seconds equal spcrender's output of the demo for the program's default options
 # (when the native build has spcrender).
+# LUMIVOX_DEMO_SHOT=FILE keeps a picture of the window in the graphic view 10 s into the
+# song, when every part plays (docs/demo-graphic-view.png is one).
 # Usage: play_demo_by_default.sh DIST SOURCE SHARED   (LUMIVOX_WIN_BUILD, LUMIVOX_PROBE set by CTest)
 . "$(dirname "$0")/play_support.bash"
 compared=5
@@ -13,6 +15,14 @@ demo="$work/dist/lumivox-demo.spc"
 "$source/tools/start-lumivox.sh" "$work/dist" &
 pid=$!
 wait_for_capture_bytes "$want"
+if [ -n "${LUMIVOX_DEMO_SHOT:-}" ]; then
+  probe command 600  # View: GFX indicator
+  wait_for_capture_bytes $((10 * BYTES_PER_SECOND))
+  # The program's X window: menu bar and client area (no window manager draws a frame).
+  window=$(xdotool search --name 'Lumivox' | head -n 1)
+  [ -n "$window" ] || fail "no Lumivox window on the display"
+  import -window "$window" "$LUMIVOX_DEMO_SHOT"
+fi
 close_and_expect_clean_exit
 
 loud=$(python3 - "$CAPTURE" "$want" <<'PY'
