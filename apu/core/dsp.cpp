@@ -98,10 +98,11 @@ void Dsp::decode_register(int addr) {
         fir_taps_[row] = static_cast<int8_t>(value);
         return;
     }
+    // The other global registers are read where they are used.
     switch (addr) {
     case kKon: key_on_pending_ = value; break;
     case kEndx: regs_[kEndx] = 0; break;  // any write clears every flag
-    default: break;  // the rest is read where it is used
+    default: break;
     }
 }
 
