@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts Lumivox under Wine: tools/play.sh [FILE.spc]
-# With LUMIVOX_WAV=OUT.wav the sound goes to that file instead of the sound device (for a
-# machine without one).
+# Without a file it plays the project's demo song. With LUMIVOX_WAV=OUT.wav the sound goes to
+# that file instead of the sound device (for a machine without one).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
@@ -22,13 +22,6 @@ if [ -n "${LUMIVOX_WAV:-}" ]; then
   echo "the sound goes to $wav" >&2
 elif ! sound_device_present; then
   echo "no sound device found: Lumivox will warn \"Can't open audio device\" and play nothing." >&2
-  echo "To write the sound to a WAV file instead: LUMIVOX_WAV=out.wav bash tools/play.sh ${1:-FILE.spc}" >&2
+  echo "To write the sound to a WAV file instead: LUMIVOX_WAV=out.wav bash tools/play.sh $*" >&2
 fi
-args=()
-if [ $# -gt 0 ]; then args=("$(winepath -w "$(realpath "$1")")"); fi
-cd "$build/win32/dist"
-if [ -z "${DISPLAY:-}" ]; then
-  echo "no X display: running on a virtual one (xvfb)" >&2
-  exec xvfb-run -a -s "-screen 0 1024x768x24" wine Lumivox.exe "${args[@]}"
-fi
-exec wine Lumivox.exe "${args[@]}"
+exec "$root/tools/start-lumivox.sh" "$build/win32/dist" "$@"
