@@ -9,6 +9,8 @@
 
 #include "settings/core/settings.h"
 
+// Kept in the program's folder, beside the saved play list.
+constexpr char kSettingsFileName[] = "Kestrel.ini";
 extern const char kSettingsHeader[];  // 28 characters
 constexpr size_t kSettingsPrefixLength = 13;
 
