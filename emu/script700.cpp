@@ -15,7 +15,8 @@ int32_t Script700Size;
 
 namespace {
 
-constexpr uint32_t kAnswerHandled = 0xFFFFFFFFu;
+// The library reads -1 as true.
+constexpr uint32_t kAnswerTrue = 0xFFFFFFFFu;
 
 bool IsExistingFile(const char* path) {
     const DWORD attributes = GetFileAttributesA(path);
@@ -90,5 +91,13 @@ uint32_t LoadScript700Named(const char* name) {
     if (!FileLoaded || !Script700Available) return 0;
     if (!name || !IsSafeScript700Name(name)) return 0;
     const std::string path = Script700FolderOf(CurrentPath) + name;
-    return LoadScript700(path.c_str()) ? kAnswerHandled : 0;
+    return LoadScript700(path.c_str()) ? kAnswerTrue : 0;
+}
+
+uint32_t __stdcall Script700Callback(uint32_t kind, const char* name, uint32_t) {
+    switch (kind) {
+    case 0: return kAnswerTrue;
+    case 1: return LoadScript700Named(name);
+    default: return 0;
+    }
 }

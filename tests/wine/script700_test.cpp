@@ -2,6 +2,7 @@
 // companion script, reading it, and answering the library's requests for further files.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -9,6 +10,7 @@
 #include "emu/script700.h"
 #include "emu/snesapu_table.h"
 #include "files/core/spc_image.h"
+#include "files/spc_file.h"
 #include "settings/core/settings.h"
 #include "transport_fixture.h"
 
@@ -75,6 +77,20 @@ TEST_F(Script700Test, TheFirstExistingCandidateIsLoaded) {
         FindScript700((folder + "song.spc").c_str());
         EXPECT_EQ(Handed(), c.handed) << c.what;
     }
+}
+
+TEST_F(Script700Test, OpeningASongHandsOverItsScriptBeforePlaying) {
+    const std::string folder = Folder("open");
+    WriteBytes(folder + "song.spc", ReadSharedSpc("krom-twinkle.spc"));
+    WriteBytes(folder + "song.700", "opened");
+    OpenSpc((folder + "song.spc").c_str());
+    const Lines calls = LibraryCalls();
+    const auto script = std::find(calls.begin(), calls.end(), "SetScript700 opened");
+    ASSERT_NE(script, calls.end());
+    const auto load = std::find_if(calls.begin(), calls.end(), [](const std::string& line) {
+        return line.rfind("LoadSPCFile", 0) == 0;
+    });
+    EXPECT_LT(script, load);
 }
 
 TEST_F(Script700Test, TheDotOfAFolderNameMakesTheStem) {
