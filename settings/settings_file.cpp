@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "app/toolkit/globals.h"
+#include "app/toolkit/window_main.h"
 #include "settings/core/settings_file_text.h"
 
 std::string SettingsFilePath(const std::string& programDir) {
@@ -31,4 +33,12 @@ void WriteSettingsFile(const std::string& path, const SettingsRecord& s) {
     DWORD written = 0;
     WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     CloseHandle(file);
+}
+
+void CWINDOWMAIN::LoadSettings() {
+    ReadSettingsFile(SettingsFilePath(ProgramDir), Settings);
+}
+
+void CWINDOWMAIN::SaveSettings() {
+    WriteSettingsFile(SettingsFilePath(ProgramDir), Settings);
 }

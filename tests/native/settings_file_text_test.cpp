@@ -63,8 +63,8 @@ TEST(SettingsFileText, ValueConversion) {
     for (const auto& c : cases) {
         int32_t value = 0x5A5A5A5A;
         EXPECT_EQ(ParseSettingsNumber(c.text, value), c.converts) << '"' << c.text << '"';
-        if (c.converts) EXPECT_EQ(value, c.value) << '"' << c.text << '"';
-        if (!c.converts) EXPECT_EQ(value, 0x5A5A5A5A) << '"' << c.text << '"';
+        // A text that does not convert leaves the old value where it was.
+        EXPECT_EQ(value, c.converts ? c.value : 0x5A5A5A5A) << '"' << c.text << '"';
     }
 }
 
