@@ -44,8 +44,9 @@ LRESULT CWINDOWMAIN::HandleMessage(HWND window, UINT message, WPARAM first, LPAR
         return kDefault;  // logging off may proceed
     case MessageRoute::EndSession:
         // The system may end the process as soon as this returns, long before the loop
-        // would reach Shutdown: what Shutdown writes is written now.
-        if (first) WriteExitFiles();
+        // would reach Shutdown: what Shutdown writes is written now. A start-up still
+        // under way (a failed one never ends) has nothing to write.
+        if (first && WindowState != AppWindowState::Starting) WriteExitFiles();
         return kDefault;
     case MessageRoute::VKeyToItem:
         if (LOWORD(first) == kEnterKey && reinterpret_cast<HWND>(second) == PlayListBox.Handle())
