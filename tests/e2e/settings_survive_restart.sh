@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Options chosen through menu commands and the window's position are written to
-# Kestrel.ini at exit and read back at the next start: a second run that changes nothing
-# writes the same file again, byte for byte, also when it ends minimised.
+# Options chosen through menu commands and the window's position (negative ones too,
+# and the restored one of a minimised window) are written to Kestrel.ini at exit and
+# read back at the next start; a run that changes nothing writes the same file again.
 # Usage: settings_survive_restart.sh DIST SOURCE SHARED   (LUMIVOX_WIN_BUILD, LUMIVOX_PROBE set by CTest)
 . "$(dirname "$0")/lib/start.bash"
 ini="$work/dist/Kestrel.ini"
@@ -24,11 +24,23 @@ for line in "MUTE     0 : 8" "PLAYTYPE 0 : 3" "PLAYDEF  0 : 1" "VOLRESET 0 : 0" 
 done
 cp "$ini" "$work/first.ini"
 
+# Back where it was left; then moved to negative coordinates (a monitor left of and
+# above the first) and ended minimised, which stores the place it returns to.
 start_lumivox
 wait_for find
 [ "$(report_field position)" = "40 60" ] || fail "the window came back at $(report_field position), not 40 60"
+probe move -150 -40
 probe minimize
 wait_for_field iconic 1
 close_and_expect_clean_exit
-cmp "$work/first.ini" "$ini" || fail "the second run did not write back what the first left"
+sed -e 's/^LEFT     0 : 40\r$/LEFT     0 : -150\r/' -e 's/^TOP      0 : 60\r$/TOP      0 : -40\r/' \
+  "$work/first.ini" >"$work/second.ini"
+cmp "$work/second.ini" "$ini" || fail "the second run did not write back what the first left, moved"
+
+# A run that changes nothing writes the file it read, byte for byte.
+start_lumivox
+wait_for find
+[ "$(report_field position)" = "-150 -40" ] || fail "the window came back at $(report_field position), not -150 -40"
+close_and_expect_clean_exit
+cmp "$work/second.ini" "$ini" || fail "a run that changed nothing wrote another file"
 echo "PASS"
