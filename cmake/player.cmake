@@ -8,6 +8,7 @@
 #   every *_win ──> app_toolkit (window classes, the main object, shell state) and its core
 #   app_core ──> settings_core, emu_core, display_core
 #   playback_core ──> settings_core, display_core
+#   emu_core ──> files_core (Script700 looks beside the current file)
 #   files_core, emu_core ──> snesapu_interface (the library's interface and file layout)
 #
 # Core libraries never link a Win32 library. Every build checks the includes against these
