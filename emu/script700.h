@@ -20,6 +20,6 @@ bool LoadScript700(const char* path);
 // was handed over, 0 otherwise (also for a name reaching outside that folder).
 uint32_t LoadScript700Named(const char* name);
 
-// Registered with the library; kind 0 asks whether the player answers (-1), kind 1
-// names a file to load as the new script, other kinds are answered 0.
+// Registered with the library. Kind 0 is answered -1, kind 1 names a file to load as
+// the new script (answered as LoadScript700Named), every other kind 0.
 uint32_t __stdcall Script700Callback(uint32_t kind, const char* name, uint32_t extra);
