@@ -1,7 +1,7 @@
 // Looks at a running Lumivox from another process: finds its main window, reports its client area,
 // position, caption, focus and every child control, or asks it to close.
 //   window_probe find | report | close | message | dismiss | resources FILE | text ID
-//                | command ID | move X Y | minimize | endsession 0|1 | list
+//                | command ID | move X Y | minimize | endsession 0|1
 #include <windows.h>
 
 #include <fcntl.h>
@@ -93,25 +93,13 @@ int ReportResources(const char* file) {
     return 0;
 }
 
-// The play list's items, one a line (the list box hands its texts across processes).
-void PrintPlayList(HWND main) {
-    HWND list = GetDlgItem(main, 3002);
-    const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        char item[1024] = {};
-        if (SendMessageA(list, LB_GETTEXTLEN, i, 0) < LRESULT(sizeof item))
-            SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(item));
-        std::printf("%s\n", item);
-    }
-}
-
 // What a user or the system does to the running program, done from outside. Returns 2
 // for a request it does not know.
 int Act(HWND main, int argc, char** argv) {
     const std::string what = argv[1];
     if (what == "command" && argc == 3) {
-        // As a menu sends it: the command id, and no control.
-        SendMessageA(main, WM_COMMAND, std::strtoul(argv[2], nullptr, 10), 0);
+        // As a menu posts it: the command id, and no control.
+        PostMessageA(main, WM_COMMAND, std::strtoul(argv[2], nullptr, 10), 0);
     } else if (what == "move" && argc == 4) {
         SetWindowPos(main, nullptr, std::atoi(argv[2]), std::atoi(argv[3]), 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -119,8 +107,6 @@ int Act(HWND main, int argc, char** argv) {
         ShowWindow(main, SW_MINIMIZE);
     } else if (what == "endsession" && argc == 3) {
         SendMessageA(main, WM_ENDSESSION, std::atoi(argv[2]) ? TRUE : FALSE, 0);
-    } else if (what == "list" && argc == 2) {
-        PrintPlayList(main);
     } else {
         return 2;
     }
@@ -142,7 +128,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "resources") == 0) return ReportResources(argv[2]);
-    for (const char* action : {"command", "move", "minimize", "endsession", "list"}) {
+    for (const char* action : {"command", "move", "minimize", "endsession"}) {
         if (argc < 2 || std::strcmp(argv[1], action) != 0) continue;
         HWND main = FindMain();
         return main ? Act(main, argc, argv) : 1;
@@ -150,7 +136,7 @@ int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr,
                      "usage: window_probe find|report|close|message|dismiss|resources FILE|text ID|\n"
-                     "       command ID|move X Y|minimize|endsession 0|1|list\n");
+                     "       command ID|move X Y|minimize|endsession 0|1\n");
         return 2;
     }
     if (std::strcmp(argv[1], "message") == 0 || std::strcmp(argv[1], "dismiss") == 0) {
