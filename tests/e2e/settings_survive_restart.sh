@@ -12,13 +12,15 @@ expect_line() {
 
 start_lumivox
 wait_for find
-# Mute channel 4, order 3, default lengths on, silent voices shown, view 3.
-for id in 403 513 501 619 603; do probe command "$id"; done
+# 48,000 Hz, linear interpolation, channel 4 muted, order 3, default lengths on, silent
+# voices shown, view 3.
+chosen="229 301 403 513 501 619 603"
+for id in $chosen; do probe command "$id"; done
 probe move 40 60
 close_and_expect_clean_exit
 
 [ "$(head -n 1 "$ini")" = $'Velmora Kestrel INIFile v2.0\r' ] || fail "Kestrel.ini has no header"
-for line in "MUTE     0 : 8" "PLAYTYPE 0 : 3" "PLAYDEF  0 : 1" "VOLRESET 0 : 0" "INFO     0 : 3" \
+for line in "RATE     0 : 48000" "INTER    0 : 1" "MUTE     0 : 8" "PLAYTYPE 0 : 3" "PLAYDEF  0 : 1" "VOLRESET 0 : 0" "INFO     0 : 3" \
   "LEFT     0 : 40" "TOP      0 : 60" "PLAYTIME 0 : 1" "VERSION  0 : 2.8.0"; do
   expect_line "$line"
 done
@@ -29,6 +31,14 @@ cp "$ini" "$work/first.ini"
 start_lumivox
 wait_for find
 [ "$(report_field position)" = "40 60" ] || fail "the window came back at $(report_field position), not 40 60"
+# The menus show the options read back (a voice's item is checked while it plays, the
+# hiding item while silent voices are hidden).
+menus=$(probe menus) || fail "the probe could not read the menus"
+for pair in 229:ex 228:e- 301:ex 300:e- 403:e- 402:ex 513:ex 501:ex 619:e- 603:ex; do
+  id=${pair%:*} want=${pair#*:}
+  state=$(awk -v id="$id" '($2 == "item" || $2 == "radio") && $3 == id { print $4; exit }' <<<"$menus")
+  [ "$state" = "$want" ] || fail "menu item $id is '$state' after the restart, not '$want'"
+done
 probe move -150 -40
 probe minimize
 wait_for_field iconic 1
