@@ -14,14 +14,14 @@ start_lumivox
 wait_for find
 # 48,000 Hz, linear interpolation, channel 4 muted, order 3, default lengths on, silent
 # voices shown, view 3.
-chosen="229 301 403 513 501 619 603"
-for id in $chosen; do probe command "$id"; done
+for id in 229 301 403 513 501 619 603; do probe command "$id"; done
 probe move 40 60
 close_and_expect_clean_exit
 
 [ "$(head -n 1 "$ini")" = $'Velmora Kestrel INIFile v2.0\r' ] || fail "Kestrel.ini has no header"
-for line in "RATE     0 : 48000" "INTER    0 : 1" "MUTE     0 : 8" "PLAYTYPE 0 : 3" "PLAYDEF  0 : 1" "VOLRESET 0 : 0" "INFO     0 : 3" \
-  "LEFT     0 : 40" "TOP      0 : 60" "PLAYTIME 0 : 1" "VERSION  0 : 2.8.0"; do
+for line in "RATE     0 : 48000" "INTER    0 : 1" "MUTE     0 : 8" "PLAYTYPE 0 : 3" \
+  "PLAYDEF  0 : 1" "VOLRESET 0 : 0" "INFO     0 : 3" "LEFT     0 : 40" "TOP      0 : 60" \
+  "PLAYTIME 0 : 1" "VERSION  0 : 2.8.0"; do
   expect_line "$line"
 done
 cp "$ini" "$work/first.ini"
