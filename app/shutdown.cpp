@@ -4,6 +4,7 @@
 #include "app/priority.h"
 #include "app/toolkit/globals.h"
 #include "app/toolkit/window_main.h"
+#include "display/glyph_sheet.h"
 #include "emu/load_snesapu.h"
 #include "playback/core/playback_state.h"
 #include "playback/wave_stream.h"
@@ -34,7 +35,7 @@ void CWINDOWMAIN::Shutdown(int status) {
     WaveFreeBuffers();
 
     WriteExitFiles();
-    // Glyph sheet: release the memory context and the view area's drawing context.
+    ReleaseGlyphSheet(IndicatorStatic.Handle());
 
     DestroyMenus();
     DestroyControls();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/toolkit/main_window.h"
+#include "display/view_area.h"
 #include "emu/script700.h"
 #include "files/core/id666_tag.h"
 #include "files/core/spc_image.h"
@@ -45,7 +46,7 @@ void OpenSpc(const char* path) {
     TakeTitleFromFileName(path);
     NormalizeTag(SpcImage);
     FindScript700(path);
-    // Text views: ShowViewTemplate.
+    ShowViewTemplate();
     UpdateTitle();
     if (PlaybackState.DeviceOpen)
         ClosePlayback(true);  // starts again from the new image once the device has closed
