@@ -19,6 +19,7 @@
 #include "emu/load_snesapu.h"
 #include "emu/snesapu_table.h"
 #include "files/core/id666_tag.h"
+#include "playback/core/play_length.h"
 #include "playback/core/playback_state.h"
 #include "playback/transport_internal.h"
 #include "playback/wave_out_calls.h"
@@ -86,7 +87,7 @@ PumpCost Pump() {
     WaveSetupBuffers();
     SnesApu.LoadSPCFile(&SpcImage);
     TransferOptions();
-    PlaybackState.DefaultLength = 0;
+    PlaybackState.DefaultLength = UsesDefaultLength(SpcImage.PlaySeconds, Settings) ? kFlagSet : 0;
     SendPlayLengths(true);
     PlaybackState.SilenceDeadline = 0;
     PlaybackState.DeviceOpen = kFlagSet;
