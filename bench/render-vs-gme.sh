@@ -16,21 +16,8 @@ while [ $# -gt 0 ]; do
     *) break ;;
   esac
 done
-songs=()
-if [ $# -eq 0 ]; then
-  # Tag fixtures and damaged files are not music; the idle-loop song is a few notes of silence.
-  for f in "$root"/../shared/spc/*.spc; do
-    case $(basename "$f") in spctag-*|*-truncated.spc|*engine-idle*) continue ;; esac
-    songs+=("$f")
-  done
-fi
-for path in "$@"; do
-  if [ -d "$path" ]; then
-    while IFS= read -r f; do songs+=("$f"); done < <(find "$path" -maxdepth 1 -type f -iname '*.spc' | sort)
-  else
-    songs+=("$path")
-  fi
-done
+. "$(dirname "${BASH_SOURCE[0]}")/song_list.sh"
+list_songs "$@"
 [ ${#songs[@]} -gt 0 ] || { echo "no songs to measure" >&2; exit 2; }
 bench="$release/apu/tools/render-bench/render-bench"
 work=$(mktemp -d)

@@ -1,20 +1,19 @@
 #!/usr/bin/env bash
 # Converting a soundtrack: eight songs rendered by one spcrender call (one song per core)
 # against eight calls one after the other, both in this run, at the player's output format.
-#   bench/spcrender_batch.sh [FOLDER]   (default: eight songs of ../shared/spc)
+#   bench/spcrender_batch.sh [FILE|FOLDER...]   (the first eight; default: ../shared/spc)
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/release_build.sh"
 spcrender="$release/apu/tools/spcrender/spcrender"
 format=(--rate 44100 --hq)
-folder=${1:-$root/../shared/spc}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/songs"
-# Tag fixtures and damaged files are not music.
-find "$folder" -maxdepth 1 -type f -iname '*.spc' ! -name 'spctag-*' ! -name '*-truncated.spc' | sort |
-  head -n 8 | while IFS= read -r f; do ln -s "$(realpath "$f")" "$work/songs/$(basename "$f")"; done
+. "$root/bench/song_list.sh"
+list_songs "$@"
+for f in "${songs[@]:0:8}"; do ln -s "$(realpath "$f")" "$work/songs/$(basename "$f")"; done
 count=$(ls "$work/songs" | wc -l)
-[ "$count" -gt 0 ] || { echo "no songs in $folder" >&2; exit 2; }
+[ "$count" -gt 0 ] || { echo "no songs to render" >&2; exit 2; }
 
 now() { date +%s.%N; }
 start=$(now)
