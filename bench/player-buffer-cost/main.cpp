@@ -1,27 +1,33 @@
 // player-buffer-cost DLL_DIR SONG... : what one buffer costs the player, measured on its own
-// pump. Each song is loaded as the transport loads it and pumped buffer after buffer with the
-// wave calls replaced by probes that read the clock, so the real fill step is split into
-// its parts: the emulator's render (run once at the player's format and once at the DSP's
-// own 32 kHz, which needs no conversion: the difference is the conversion), and what follows
-// the write (the snapshot and the per-buffer tick: views and end-of-item test). Prints each
-// part in microseconds and the whole step as a share of the buffer's period, on average and
-// for the slowest buffer.
+// code. The main window is made as start-up makes it; each song is opened as a file the
+// user picks, the ring is primed as the device's open notification primes it, and then the
+// pump runs buffer after buffer as the buffer-done notification runs it. The wave calls are
+// replaced by probes that read the clock, so each fill step splits into its parts: the
+// emulator's render (run once at the player's format and once at the DSP's own 32 kHz, which
+// needs no conversion: the difference is the conversion), and what follows the write (the
+// snapshot and the per-buffer tick: the views and the end-of-item test). Prints each part in
+// microseconds and the whole step as a share of the buffer's period, on average and for the
+// slowest buffer.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
-#include "app/globals.h"
+#include "app/core/about_text.h"
+#include "app/core/app_identity.h"
+#include "app/toolkit/cclass.h"
+#include "app/toolkit/globals.h"
+#include "app/message_loop.h"
+#include "app/toolkit/main_window.h"
+#include "app/toolkit/window_main.h"
+#include "app/window_layout.h"
 #include "emu/load_snesapu.h"
-#include "emu/snesapu_table.h"
-#include "files/core/id666_tag.h"
-#include "playback/core/play_length.h"
+#include "files/play_list.h"
+#include "files/spc_file.h"
 #include "playback/core/playback_state.h"
-#include "playback/transport_internal.h"
+#include "playback/transport.h"
 #include "playback/wave_out_calls.h"
 #include "playback/wave_stream.h"
 #include "settings/core/settings.h"
@@ -32,14 +38,14 @@ constexpr int kBuffers = 900;  // about 30 s of each song
 constexpr int kPasses = 3;     // the quietest pass counts: other programs only add time
 
 double Now() {
-    static LARGE_INTEGER frequency = [] {
+    static const double tick = [] {
         LARGE_INTEGER f;
         QueryPerformanceFrequency(&f);
-        return f;
+        return 1.0 / double(f.QuadPart);
     }();
     LARGE_INTEGER t;
     QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / double(frequency.QuadPart);
+    return double(t.QuadPart) * tick;
 }
 
 // The clock readings of one fill step, taken by the probes in place of the wave calls:
@@ -58,43 +64,61 @@ MMRESULT WINAPI ProbeWrite(HWAVEOUT, LPWAVEHDR, UINT) {
     WriteDone = Now();
     return MMSYSERR_NOERROR;
 }
-MMRESULT WINAPI Silent(HWAVEOUT) {
+MMRESULT WINAPI NoDevice(HWAVEOUT) {
+    return MMSYSERR_NOERROR;
+}
+MMRESULT WINAPI OpenNoDevice(LPHWAVEOUT device, UINT, LPCWAVEFORMATEX, DWORD_PTR, DWORD_PTR,
+                             DWORD) {
+    *device = reinterpret_cast<HWAVEOUT>(1);  // never handed to the system
     return MMSYSERR_NOERROR;
 }
 
-struct PumpCost {
-    double render = 0;    // seconds per buffer, mean
-    double after = 0;     // snapshot and tick
-    double total = 0;     // the whole fill step
-    double worst = 0;     // the slowest step
-    double period = 0;    // seconds of sound per buffer
-};
-
-bool LoadSong(const char* path) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    std::memset(&SpcImage, 0, sizeof SpcImage);
-    const size_t got = std::fread(&SpcImage, 1, sizeof SpcImage, f);
-    std::fclose(f);
-    if (got < sizeof SpcImage) return false;
-    NormalizeTag(SpcImage);
-    return true;
+void InstallProbes() {
+    WaveOut.Open = OpenNoDevice;
+    WaveOut.UnprepareHeader = ProbeUnprepare;
+    WaveOut.PrepareHeader = ProbePrepare;
+    WaveOut.Write = ProbeWrite;
+    WaveOut.Pause = WaveOut.Restart = WaveOut.Reset = WaveOut.Close = NoDevice;
 }
 
-// Starts the song as the transport does (load, option transfer, lengths) and pumps it.
-PumpCost Pump() {
-    WaveFreeBuffers();
+// The main window with its controls, as start-up makes it, so that every view and control
+// the pump and the transport touch exists.
+void MakeMainWindow(HINSTANCE instance) {
+    ResetSettings(Settings);
+    ItemEnded = AdvanceList;
+    MainClass = new CCLASS;
+    RegisterMainClass(instance);
+    MainObject = new CWINDOWMAIN;
+    MainObject->CreateMainWindow(instance, kMainClassName);
+    MainObject->CreateUiFont();
+    MainObject->CreateControls(instance);
+    MainObject->CreateStatics(instance, ComposeAboutText("", ""));
     WaveSetupBuffers();
-    SnesApu.LoadSPCFile(&SpcImage);
-    TransferOptions();
-    PlaybackState.DefaultLength = UsesDefaultLength(SpcImage.PlaySeconds, Settings) ? kFlagSet : 0;
-    SendPlayLengths(true);
-    PlaybackState.SilenceDeadline = 0;
-    PlaybackState.DeviceOpen = kFlagSet;
+    MainObject->MainWindow.Move(Settings.LEFT, Settings.TOP, 1024, 1024, false);
+    LayoutWindow();
+    MainObject->MainWindow.Show(true, true);
+    WindowState = AppWindowState::Normal;
+}
 
+struct PumpCost {
+    double render = 0;  // seconds per buffer, mean
+    double after = 0;   // snapshot and tick
+    double total = 0;   // the whole fill step
+    double worst = 0;   // the slowest step
+    double period = 0;  // seconds of sound per buffer
+};
+
+// Opens the song at the current settings and pumps it until kBuffers buffers are done or
+// the item ends (the transport then closes the device).
+PumpCost Pump(const char* path) {
+    ApplyOptions(kApplyToFormat);
+    OpenSpc(path);
     PumpCost cost;
+    if (!PlaybackState.DeviceOpen) return cost;
+    WavePrime();
     cost.period = double(WaveStream.SamplesPerBuffer) / Settings.RATE;
-    for (int k = 0; k < kBuffers; ++k) {
+    int buffers = 0;
+    for (; buffers < kBuffers && PlaybackState.DeviceOpen; ++buffers) {
         const double start = Now();
         WaveFill(true, false, false, true);
         const double end = Now();
@@ -103,17 +127,17 @@ PumpCost Pump() {
         cost.total += end - start;
         cost.worst = std::max(cost.worst, end - start);
     }
-    cost.render /= kBuffers;
-    cost.after /= kBuffers;
-    cost.total /= kBuffers;
-    PlaybackState.DeviceOpen = 0;
+    if (PlaybackState.DeviceOpen) ClosePlayback(false);
+    cost.render /= buffers;
+    cost.after /= buffers;
+    cost.total /= buffers;
     return cost;
 }
 
-PumpCost QuietestPump() {
-    PumpCost best = Pump();
+PumpCost QuietestPump(const char* path) {
+    PumpCost best = Pump(path);
     for (int pass = 1; pass < kPasses; ++pass) {
-        const PumpCost cost = Pump();
+        const PumpCost cost = Pump(path);
         if (cost.total < best.total) best = cost;
     }
     return best;
@@ -121,6 +145,11 @@ PumpCost QuietestPump() {
 
 double Share(double seconds, double period) {
     return 100.0 * seconds / period;
+}
+
+const char* FileName(const char* path) {
+    const char* name = std::max(std::strrchr(path, '\\'), std::strrchr(path, '/'));
+    return name ? name + 1 : path;
 }
 
 }  // namespace
@@ -136,53 +165,47 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "player-buffer-cost: cannot load the library from %s\n", dir.c_str());
         return 1;
     }
-    WaveOut.UnprepareHeader = ProbeUnprepare;
-    WaveOut.PrepareHeader = ProbePrepare;
-    WaveOut.Write = ProbeWrite;
-    WaveOut.Pause = WaveOut.Restart = WaveOut.Reset = WaveOut.Close = Silent;
-    Settings = DefaultSettings();
-    WindowState = AppWindowState::Normal;  // the views draw on every tick, as when shown
-
+    InstallProbes();
+    MakeMainWindow(GetModuleHandleA(nullptr));
     const SettingsRecord defaults = Settings;
+
     std::printf("%d buffers of each song at %u Hz, %d-bit, %s, best of %d passes; microseconds "
                 "per buffer\n",
                 kBuffers, defaults.RATE, defaults.BIT * 8, defaults.CAL == 3 ? "HQ" : "plain",
                 kPasses);
-    std::printf("%-42s %8s %8s %8s %8s %8s %7s %7s\n", "song", "emulate", "convert", "snap+end",
-                "drawing", "total", "share", "worst");
+    std::printf("%-42s %8s %8s %8s %8s %7s %7s\n", "song", "emulate", "convert", "snap+tick",
+                "total", "share", "worst");
     double sum_share = 0, max_share = 0, max_worst = 0;
     int songs = 0;
     for (int i = 2; i < argc; ++i) {
-        if (!LoadSong(argv[i])) {
-            std::fprintf(stderr, "player-buffer-cost: %s: not a whole SPC file\n", argv[i]);
-            continue;
-        }
         // At the DSP's own rate the library renders without any rate conversion.
         Settings = defaults;
         Settings.RATE = 32000;
         Settings.CAL = 1;
-        const PumpCost native = QuietestPump();
+        const PumpCost native = QuietestPump(argv[i]);
         Settings = defaults;
-        const PumpCost player = QuietestPump();
-
+        const PumpCost player = QuietestPump(argv[i]);
+        if (native.period == 0 || player.period == 0) {
+            std::fprintf(stderr, "player-buffer-cost: %s did not play\n", argv[i]);
+            continue;
+        }
         // The emulation of one buffer's worth of song time, at the player's period.
         const double emulate = native.render * player.period / native.period;
         const double convert = std::max(0.0, player.render - emulate);
         const double share = Share(player.total, player.period);
-        const char* name = std::strrchr(argv[i], '\\');
-        if (!name) name = std::strrchr(argv[i], '/');
-        std::printf("%-42s %8.0f %8.0f %8.1f %8s %8.0f %6.2f%% %6.2f%%\n", name ? name + 1 : argv[i],
-                    emulate * 1e6, convert * 1e6, player.after * 1e6, "-", player.total * 1e6,
-                    share, Share(player.worst, player.period));
+        const double worst = Share(player.worst, player.period);
+        std::printf("%-42s %8.0f %8.0f %8.1f %8.0f %6.2f%% %6.2f%%\n", FileName(argv[i]),
+                    emulate * 1e6, convert * 1e6, player.after * 1e6, player.total * 1e6, share,
+                    worst);
         sum_share += share;
         max_share = std::max(max_share, share);
-        max_worst = std::max(max_worst, Share(player.worst, player.period));
+        max_worst = std::max(max_worst, worst);
         ++songs;
     }
     if (songs == 0) return 1;
-    std::printf("mean share of the %.1f ms period: %.2f%%, highest song %.2f%%, slowest buffer %.2f%%\n",
+    std::printf("mean share of the %.1f ms period: %.2f%%, highest song %.2f%%, slowest buffer "
+                "%.2f%%\n",
                 1000.0 * WaveStream.SamplesPerBuffer / defaults.RATE, sum_share / songs, max_share,
                 max_worst);
-    std::printf("drawing: not counted (the views do not paint on the tick yet)\n");
     return 0;
 }
