@@ -4,10 +4,11 @@
 // pump runs buffer after buffer as the buffer-done notification runs it. The wave calls are
 // replaced by probes that read the clock, so each fill step splits into its parts: the
 // emulator's render (run once at the player's format and once at the DSP's own 32 kHz, which
-// needs no conversion: the difference is the conversion), and what follows the write (the
-// snapshot and the per-buffer tick: the views and the end-of-item test). Prints each part in
-// microseconds and the whole step as a share of the buffer's period, on average and for the
-// slowest buffer.
+// needs no conversion: the difference is the conversion), and what follows the write: the
+// snapshot and the per-buffer tick, run once minimised (no view is drawn: snapshot and
+// end-of-item test) and once shown (the difference is the drawing). Prints each part in
+// microseconds and the whole step, shown, as a share of the buffer's period, on average and
+// for the slowest buffer.
 #include <windows.h>
 
 #include <algorithm>
@@ -173,8 +174,8 @@ int main(int argc, char** argv) {
                 "per buffer\n",
                 kBuffers, defaults.RATE, defaults.BIT * 8, defaults.CAL == 3 ? "HQ" : "plain",
                 kPasses);
-    std::printf("%-42s %8s %8s %8s %8s %7s %7s\n", "song", "emulate", "convert", "snap+tick",
-                "total", "share", "worst");
+    std::printf("%-42s %8s %8s %8s %8s %8s %7s %7s\n", "song", "emulate", "convert", "snapshot",
+                "drawing", "total", "share", "worst");
     double sum_share = 0, max_share = 0, max_worst = 0;
     int songs = 0;
     for (int i = 2; i < argc; ++i) {
@@ -184,19 +185,23 @@ int main(int argc, char** argv) {
         Settings.CAL = 1;
         const PumpCost native = QuietestPump(argv[i]);
         Settings = defaults;
+        WindowState = AppWindowState::Minimized;
+        const PumpCost hidden = QuietestPump(argv[i]);
+        WindowState = AppWindowState::Normal;
         const PumpCost player = QuietestPump(argv[i]);
-        if (native.period == 0 || player.period == 0) {
+        if (native.period == 0 || hidden.period == 0 || player.period == 0) {
             std::fprintf(stderr, "player-buffer-cost: %s did not play\n", argv[i]);
             continue;
         }
         // The emulation of one buffer's worth of song time, at the player's period.
         const double emulate = native.render * player.period / native.period;
         const double convert = std::max(0.0, player.render - emulate);
+        const double drawing = std::max(0.0, player.after - hidden.after);
         const double share = Share(player.total, player.period);
         const double worst = Share(player.worst, player.period);
-        std::printf("%-42s %8.0f %8.0f %8.1f %8.0f %6.2f%% %6.2f%%\n", FileName(argv[i]),
-                    emulate * 1e6, convert * 1e6, player.after * 1e6, player.total * 1e6, share,
-                    worst);
+        std::printf("%-42s %8.0f %8.0f %8.1f %8.1f %8.0f %6.2f%% %6.2f%%\n", FileName(argv[i]),
+                    emulate * 1e6, convert * 1e6, hidden.after * 1e6, drawing * 1e6,
+                    player.total * 1e6, share, worst);
         sum_share += share;
         max_share = std::max(max_share, share);
         max_worst = std::max(max_worst, worst);
