@@ -59,7 +59,7 @@ bool plan_song_render(const RenderOptions& options, const std::string& input,
     song.input = input;
     song.output = output;
     if (!load_spc_input(input, song.spc, error)) return false;
-    if (song.spc.image.size() < SnesApu::kImageSize) {
+    if (song.spc.image.size() < kSpcImageSize) {
         error = input + ": not a usable SPC snapshot";
         return false;
     }
