@@ -36,7 +36,7 @@
 namespace {
 
 constexpr int kBuffers = 900;  // about 30 s of each song
-constexpr int kPasses = 3;     // the quietest pass counts: other programs only add time
+constexpr int kPasses = 3;
 
 double Now() {
     static const double tick = [] {
@@ -135,13 +135,41 @@ PumpCost Pump(const char* path) {
     return cost;
 }
 
-PumpCost QuietestPump(const char* path) {
-    PumpCost best = Pump(path);
-    for (int pass = 1; pass < kPasses; ++pass) {
-        const PumpCost cost = Pump(path);
-        if (cost.total < best.total) best = cost;
+// Keeps the least of each part over the passes: other programs on the machine only add time.
+void KeepLeast(PumpCost& best, const PumpCost& cost, int pass) {
+    if (pass == 0) {
+        best = cost;
+        return;
     }
-    return best;
+    best.render = std::min(best.render, cost.render);
+    best.after = std::min(best.after, cost.after);
+    best.total = std::min(best.total, cost.total);
+    best.worst = std::min(best.worst, cost.worst);
+}
+
+// The three ways of playing one song, measured in turn in every pass so that a busy moment
+// of the machine falls on all of them alike.
+struct SongCost {
+    PumpCost native;  // 32 kHz without conversion
+    PumpCost hidden;  // the player's format, minimised: nothing drawn
+    PumpCost shown;   // the player's format, drawn
+};
+
+SongCost MeasureSong(const char* path, const SettingsRecord& defaults) {
+    SongCost song;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        // At the DSP's own rate the library renders without any rate conversion.
+        Settings = defaults;
+        Settings.RATE = 32000;
+        Settings.CAL = 1;
+        KeepLeast(song.native, Pump(path), pass);
+        Settings = defaults;
+        WindowState = AppWindowState::Minimized;
+        KeepLeast(song.hidden, Pump(path), pass);
+        WindowState = AppWindowState::Normal;
+        KeepLeast(song.shown, Pump(path), pass);
+    }
+    return song;
 }
 
 double Share(double seconds, double period) {
@@ -170,7 +198,7 @@ int main(int argc, char** argv) {
     MakeMainWindow(GetModuleHandleA(nullptr));
     const SettingsRecord defaults = Settings;
 
-    std::printf("%d buffers of each song at %u Hz, %d-bit, %s, best of %d passes; microseconds "
+    std::printf("%d buffers of each song at %u Hz, %d-bit, %s, least of %d passes; microseconds "
                 "per buffer\n",
                 kBuffers, defaults.RATE, defaults.BIT * 8, defaults.CAL == 3 ? "HQ" : "plain",
                 kPasses);
@@ -179,16 +207,10 @@ int main(int argc, char** argv) {
     double sum_share = 0, max_share = 0, max_worst = 0;
     int songs = 0;
     for (int i = 2; i < argc; ++i) {
-        // At the DSP's own rate the library renders without any rate conversion.
-        Settings = defaults;
-        Settings.RATE = 32000;
-        Settings.CAL = 1;
-        const PumpCost native = QuietestPump(argv[i]);
-        Settings = defaults;
-        WindowState = AppWindowState::Minimized;
-        const PumpCost hidden = QuietestPump(argv[i]);
-        WindowState = AppWindowState::Normal;
-        const PumpCost player = QuietestPump(argv[i]);
+        const SongCost song = MeasureSong(argv[i], defaults);
+        const PumpCost& native = song.native;
+        const PumpCost& hidden = song.hidden;
+        const PumpCost& player = song.shown;
         if (native.period == 0 || hidden.period == 0 || player.period == 0) {
             std::fprintf(stderr, "player-buffer-cost: %s did not play\n", argv[i]);
             continue;
