@@ -91,6 +91,12 @@ void MakeMainWindow(HINSTANCE instance) {
     RegisterMainClass(instance);
     MainObject = new CWINDOWMAIN;
     MainObject->CreateMainWindow(instance, kMainClassName);
+    OSVERSIONINFOA version{};
+    version.dwOSVersionInfoSize = sizeof version;
+    GetVersionExA(&version);  // the menus offer sample widths by system version
+    OsMajorVersion = version.dwMajorVersion;
+    OsMinorVersion = version.dwMinorVersion;
+    MainObject->BuildMenuBar();
     MainObject->CreateUiFont();
     MainObject->CreateControls(instance);
     MainObject->CreateStatics(instance, ComposeAboutText("", ""));
