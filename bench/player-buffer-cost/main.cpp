@@ -24,6 +24,8 @@
 #include "app/toolkit/main_window.h"
 #include "app/toolkit/window_main.h"
 #include "app/window_layout.h"
+#include "display/glyph_sheet.h"
+#include "display/view_area.h"
 #include "emu/load_snesapu.h"
 #include "files/play_list.h"
 #include "files/spc_file.h"
@@ -100,6 +102,8 @@ void MakeMainWindow(HINSTANCE instance) {
     MainObject->CreateUiFont();
     MainObject->CreateControls(instance);
     MainObject->CreateStatics(instance, ComposeAboutText("", ""));
+    PrepareGlyphSheet(MainObject->IndicatorStatic.Handle(), instance);
+    AttachViewArea(MainObject->IndicatorStatic.Handle());
     WaveSetupBuffers();
     MainObject->MainWindow.Move(Settings.LEFT, Settings.TOP, 1024, 1024, false);
     LayoutWindow();
