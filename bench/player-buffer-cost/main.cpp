@@ -18,6 +18,7 @@
 
 #include "app/core/about_text.h"
 #include "app/core/app_identity.h"
+#include "app/core/view_choice.h"
 #include "app/toolkit/cclass.h"
 #include "app/toolkit/globals.h"
 #include "app/message_loop.h"
@@ -244,5 +245,16 @@ int main(int argc, char** argv) {
                 "%.2f%%\n",
                 1000.0 * WaveStream.SamplesPerBuffer / defaults.RATE, sum_share / songs, max_share,
                 max_worst);
+
+    // The views other than the default one draw other things; each on the first song.
+    std::printf("\neach view on %s: drawing and whole step per buffer\n", FileName(argv[2]));
+    for (uint32_t view = 0; view < kViewCount; ++view) {
+        SettingsRecord shown = defaults;
+        shown.INFO = view;
+        const SongCost song = MeasureSong(argv[2], shown);
+        std::printf("  view %u: drawing %6.1f us, total %5.0f us, share %5.2f%%\n", view,
+                    std::max(0.0, song.shown.after - song.hidden.after) * 1e6,
+                    song.shown.total * 1e6, Share(song.shown.total, song.shown.period));
+    }
     return 0;
 }
