@@ -3,16 +3,15 @@
 # as the player drives them, over the real songs of the shared test data (every format,
 # random option changes, seeks, restarts and loads between buffers), split over JOBS
 # processes with different seeds. Each process checks every buffer and that its memory
-# stays flat; the figures of each are printed. Builds an optimised tree in build/soak.
+# stays flat; the figures of each are printed. Runs the soak driver of the release tree.
 # Usage: tools/soak.sh HOURS [JOBS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${LUMIVOX_BUILD_DIR:-$root/build}/soak
+build=${LUMIVOX_BUILD_DIR:-$root/build}/release
 hours=${1:?usage: tools/soak.sh HOURS [JOBS]}
 jobs=${2:-1}
 songs=${LUMIVOX_SHARED_DIR:-$root/../shared}/spc
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" -j "$jobs" --target soak-playback >/dev/null
+"$root/tools/build.sh" release >/dev/null
 share=$(python3 -c "print($hours / $jobs)")
 pids=()
 for j in $(seq 1 "$jobs"); do
