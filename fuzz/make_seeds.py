@@ -87,6 +87,41 @@ def write_spc_seeds():
         write("spc_playback", name, bytes(image) + bytes(64))
 
 
+def list_file(count, items):
+    out = b"Velmora Kestrel ListFile v1.0" + struct.pack("<i", count)
+    for path, title in items:
+        out += field(path, 260) + field(title, 32)
+    return out
+
+
+def write_list_seeds():
+    two = [(b"C:\\songs\\a.spc", b"Song A"), (b"C:\\songs\\b.spc", b"Song B")]
+    write("list_file", "two_items", list_file(2, two))
+    write("list_file", "negative_count", list_file(-5, two))
+    write("list_file", "cut_item", list_file(3, two + two)[:33 + 292 * 2 + 100])
+    write("list_file", "full_fields", list_file(1, [(b"p" * 260, b"t" * 32)]))
+    # A drop: the count of dropped names, Shift, then names and folder entries.
+    write("folder_walk", "one_folder", bytes([3, 0, 1, 3]) + b"C:\\music\\song.spc\0.hidden\0" + b"x" * 40)
+    write("folder_walk", "long_names", bytes([1, 1, 2, 3]) + b"n" * 250 + b"\0" + b"m" * 20)
+
+
+def settings_text(values):
+    lines = [b"Velmora Kestrel INIFile v2.0"]
+    lines += [key.ljust(9).encode() + b"0 : " + value.encode() for key, value in values]
+    return b"\r\n".join(lines) + b"\r\n"
+
+
+def write_settings_seeds():
+    usual = [("AMP", "65536"), ("BIT", "2"), ("RATE", "44100"), ("VERSION", "2.8.0"),
+             ("PLAYTIME", "1"), ("LEFT", "-20")]
+    write("settings_file", "usual", settings_text(usual))
+    write("settings_file", "comment_first", b"; settings\r\n" + settings_text(usual))
+    write("settings_file", "odd_values",
+          settings_text([("RATE", "$BB80"), ("AMP", "-1"), ("SPEED", "0x30000"),
+                         ("SEEKTIME", "abc"), ("BIT", " -4"), ("MUTE", "5 ")]))
+    write("settings_file", "lone_returns", b"Velmo\r\rra Kestrel INIFile v2.0\rAMP      0 : 1\n")
+
+
 def main():
     write("normalize_tag", "text_tag", tag_area(False))
     write("normalize_tag", "binary_tag", tag_area(True))
@@ -100,6 +135,8 @@ def main():
     write("parse_argument", "blanks", b"prog.exe \t a.spc b.spc \x7f  ")
 
     write_spc_seeds()
+    write_list_seeds()
+    write_settings_seeds()
 
 
 if __name__ == "__main__":

@@ -10,7 +10,7 @@
 refused=$'Can\'t open file !\r\nIn command line must be specified only one file !!!'
 signature='SNES-SPC700 Sound File Data v0.30'
 songs="$shared/spc"
-mkdir -p "$work/in/folder"
+mkdir -p "$work/in/folder" "$work/expect"
 cp "$songs/dkc2-stickerbrush-symphony.spc" "$work/in/a.spc"
 cp "$songs/krom-axel-f.spc" "$work/in/b.spc"
 
@@ -125,6 +125,46 @@ for ((i = 0; i < ${#rows[@]}; i += 3)); do
   files_kept "$row"
   echo "ok: $row"
 done
+
+# A settings file with garbage: lines before the header, unknown keys and values that do not
+# convert leave the defaults; values out of range are used as read; a sample width the
+# device cannot take falls back before the output is built. The exit writes exactly that.
+row="settings file with garbage values"
+place_user_files
+{
+  printf 'a comment\r\nPLAYLENG 0 : 1\r\nVelmora Kestrel INIFile v2.0\r\n'
+  printf '%s\r\n' 'AMP      0 : abc' 'RATE     0 : 12345678901' 'BIT      0 : 7' \
+    'SEEKTIME 0 : $1F40' 'SPEED    0 : 0x30000' 'INTER    0 : 9' 'FADELENG 0 : -1' \
+    'PLAYTYPE 0 :  3' 'MUTE     0 : 5 x' 'amp      0 : 1' 'no key at all' 'AMP      0 :32768'
+} >"$work/dist/Kestrel.ini"
+settings_text FADELENG=4294967295 INTER=9 PLAYTYPE=3 SEEKTIME=8000 SPEED=196608 \
+  >"$work/expect/garbage.ini"
+start_lumivox
+wait_for find
+sleep 2
+! probe message >/dev/null 2>&1 || fail "$row: a message was shown: $(probe message)"
+close_and_expect_clean_exit
+cmp -s "$work/expect/garbage.ini" "$work/dist/Kestrel.ini" ||
+  fail "$row: Kestrel.ini holds $(diff <(tr -d '\r' <"$work/expect/garbage.ini") <(tr -d '\r' <"$work/dist/Kestrel.ini") | tr '\n' ' ')"
+cmp -s "$work/Kestrel.stk.before" "$work/dist/Kestrel.stk" || fail "$row: Kestrel.stk changed"
+echo "ok: $row"
+
+# A second copy handed a name that is neither a song nor a list: it ends at once, and the
+# running copy shows nothing and keeps the user's files.
+row="second copy with a name of neither kind"
+place_user_files
+printf 'just notes' >"$work/in/notes.txt"
+start_lumivox
+wait_for find
+status=0
+(cd "$work/in" && exec timeout 60 wine "$work/dist/Lumivox.exe" "$(windows_path "$work/in/notes.txt")") ||
+  status=$?
+[ "$status" -eq 0 ] || fail "$row: the second copy exited with status $status"
+sleep 1
+! probe message >/dev/null 2>&1 || fail "$row: a message was shown: $(probe message)"
+close_and_expect_clean_exit
+files_kept "$row"
+echo "ok: $row"
 
 # Two names without quotes reach the program as one name with a blank, which names no file.
 place_user_files
