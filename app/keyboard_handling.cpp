@@ -1,27 +1,21 @@
 // The program's own keys, applied inside the message loop before dispatch, whatever
 // window the message is for.
 #include "app/core/loop_keys.h"
-#include "app/globals.h"
+#include "app/core/option_routes.h"
 #include "app/message_loop.h"
-#include "app/window_layout.h"
-#include "app/window_main.h"
+#include "app/toolkit/globals.h"
+#include "app/toolkit/main_window.h"
+#include "app/toolkit/window_main.h"
 #include "playback/transport.h"
 #include "settings/core/settings.h"
-
-namespace {
-
-int32_t Flipped(int32_t flag) {
-    return flag ? 0 : -1;
-}
-
-}  // namespace
+#include "settings/update_controls.h"
 
 void ToggleAltButtons() {
-    AltButtons = Flipped(AltButtons);
+    AltButtons = ToggleFlag(AltButtons);
     MainObject->SlowButton.SetText(AltButtons ? "Rew" : "Slow");
     MainObject->FastButton.SetText(AltButtons ? "FF" : "Fast");
     MainObject->AppendButton.SetText(AltButtons ? "Insert" : "Append");
-    // Menus and buttons: UpdateControls.
+    UpdateControls();
 }
 
 void HandleLoopKeys(const MSG& message) {
@@ -35,7 +29,7 @@ void HandleLoopKeys(const MSG& message) {
         const uint8_t mask = static_cast<uint8_t>(1u << channel);
         if (actions.muteToggles & mask) SetChannelMute(mask, kMuteToggle);
     }
-    if (actions.toggleDecimal) DecimalRegisters = Flipped(DecimalRegisters);
-    if (actions.toggleFrozen) IndicatorFrozen = Flipped(IndicatorFrozen);
+    if (actions.toggleDecimal) DecimalRegisters = ToggleFlag(DecimalRegisters);
+    if (actions.toggleFrozen) IndicatorFrozen = ToggleFlag(IndicatorFrozen);
     if (actions.toggleAltButtons) ToggleAltButtons();
 }

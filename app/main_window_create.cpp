@@ -1,7 +1,8 @@
 // Building and tearing down the main window and its controls.
 #include "app/core/app_identity.h"
-#include "app/globals.h"
-#include "app/window_main.h"
+#include "app/core/command_ids.h"
+#include "app/toolkit/globals.h"
+#include "app/toolkit/window_main.h"
 
 namespace {
 
@@ -46,38 +47,39 @@ void CWINDOWMAIN::CreateUiFont() {
 
 void CWINDOWMAIN::CreateControls(HINSTANCE instance) {
     // Creation order is the tab order.
-    MakeButton(*this, OpenButton, instance, "Open", 0, 5, 103, 55, 21);
-    MakeButton(*this, PlayButton, instance, "Play", 1, 63, 103, 55, 21);
-    MakeButton(*this, RestartButton, instance, "Restart", 2, 121, 103, 55, 21);
-    MakeButton(*this, PauseButton, instance, "Pause", 3, 179, 103, 55, 21);
-    MakeButton(*this, StopButton, instance, "Stop", 4, 237, 103, 55, 21);
+    MakeButton(*this, OpenButton, instance, "Open", kOpenButtonId, 5, 103, 55, 21);
+    MakeButton(*this, PlayButton, instance, "Play", kPlayButtonId, 63, 103, 55, 21);
+    MakeButton(*this, RestartButton, instance, "Restart", kRestartButtonId, 121, 103, 55, 21);
+    MakeButton(*this, PauseButton, instance, "Pause", kPauseButtonId, 179, 103, 55, 21);
+    MakeButton(*this, StopButton, instance, "Stop", kStopButtonId, 237, 103, 55, 21);
     for (int channel = 0; channel < kChannelCount; ++channel) {
         char caption[] = " 1 ";
         caption[1] = static_cast<char>('1' + channel);
-        MakeChild(*this, ChannelButtons[channel], instance, "Button", caption, 10 + channel,
-                  kToggleStyle, kButtonExStyle, 5 + 20 * channel, 128, 19, 21);
+        MakeChild(*this, ChannelButtons[channel], instance, "Button", caption,
+                  kFirstChannelButtonId + channel, kToggleStyle, kButtonExStyle, 5 + 20 * channel,
+                  128, 19, 21);
     }
-    MakeButton(*this, SlowButton, instance, "Slow", 20, 179, 128, 55, 21);
-    MakeButton(*this, FastButton, instance, "Fast", 21, 237, 128, 55, 21);
-    // Hidden helpers; PathList and ShuffleList share an id, so they are reached by field only.
-    MakeChild(*this, PathList, instance, "ListBox", "", 3000, 0, 0, 0, 210, 220, 130);
-    MakeChild(*this, SortList, instance, "ListBox", "", 3001, LBS_SORT, 0, 0, 210, 220, 130);
-    MakeChild(*this, ShuffleList, instance, "ListBox", "", 3000, 0, 0, 0, 210, 220, 130);
-    MakeChild(*this, PlayListBox, instance, "ListBox", "", 3002, kPlayListStyle,
+    MakeButton(*this, SlowButton, instance, "Slow", kSlowButtonId, 179, 128, 55, 21);
+    MakeButton(*this, FastButton, instance, "Fast", kFastButtonId, 237, 128, 55, 21);
+    // Hidden helpers.
+    MakeChild(*this, PathList, instance, "ListBox", "", kPathListId, 0, 0, 0, 210, 220, 130);
+    MakeChild(*this, SortList, instance, "ListBox", "", kSortListId, LBS_SORT, 0, 0, 210, 220, 130);
+    MakeChild(*this, ShuffleList, instance, "ListBox", "", kShuffleListId, 0, 0, 0, 210, 220, 130);
+    MakeChild(*this, PlayListBox, instance, "ListBox", "", kPlayListBoxId, kPlayListStyle,
               WS_EX_CLIENTEDGE | WS_EX_NOPARENTNOTIFY, 300, 0, 215, 130);
-    MakeButton(*this, UpButton, instance, "A", 40, 518, 0, 21, 21);
-    MakeButton(*this, DownButton, instance, "V", 41, 518, 103, 21, 21);
-    MakeButton(*this, SaveButton, instance, "Save", 42, 300, 128, 55, 21);
-    MakeButton(*this, AppendButton, instance, "Append", 43, 368, 128, 55, 21);
-    MakeButton(*this, RemoveButton, instance, "Remove", 44, 426, 128, 55, 21);
-    MakeButton(*this, ClearButton, instance, "Clear", 45, 484, 128, 55, 21);
+    MakeButton(*this, UpButton, instance, "A", kUpButtonId, 518, 0, 21, 21);
+    MakeButton(*this, DownButton, instance, "V", kDownButtonId, 518, 103, 21, 21);
+    MakeButton(*this, SaveButton, instance, "Save", kSaveButtonId, 300, 128, 55, 21);
+    MakeButton(*this, AppendButton, instance, "Append", kAppendButtonId, 368, 128, 55, 21);
+    MakeButton(*this, RemoveButton, instance, "Remove", kRemoveButtonId, 426, 128, 55, 21);
+    MakeButton(*this, ClearButton, instance, "Clear", kClearButtonId, 484, 128, 55, 21);
 }
 
 void CWINDOWMAIN::CreateStatics(HINSTANCE instance, const std::string& aboutText) {
     // Another copy finds the mailbox by its caption.
-    MakeChild(*this, TransmitStatic, instance, "Static", "FILE TRANSMIT WINDOW", 5047, SS_NOPREFIX,
-              WS_EX_NOPARENTNOTIFY, 0, 0, 0, 0);
-    MakeChild(*this, IndicatorStatic, instance, "Static", aboutText.c_str(), 5046,
+    MakeChild(*this, TransmitStatic, instance, "Static", "FILE TRANSMIT WINDOW", kTransmitStaticId,
+              SS_NOPREFIX, WS_EX_NOPARENTNOTIFY, 0, 0, 0, 0);
+    MakeChild(*this, IndicatorStatic, instance, "Static", aboutText.c_str(), kIndicatorStaticId,
               WS_VISIBLE | SS_NOTIFY | SS_NOPREFIX | SS_LEFTNOWORDWRAP, WS_EX_NOPARENTNOTIFY, 5, 0,
               287, 96);
 }

@@ -1,12 +1,12 @@
 // The entry routine's body: class registration, start-up, the loop, shutdown.
 #include "app/message_loop.h"
 
-#include "app/cclass.h"
 #include "app/core/app_identity.h"
 #include "app/core/startup_status.h"
-#include "app/globals.h"
-#include "app/main_wndproc.h"
-#include "app/window_main.h"
+#include "app/toolkit/cclass.h"
+#include "app/toolkit/globals.h"
+#include "app/toolkit/window_main.h"
+#include "app/window_proc.h"
 
 void RegisterMainClass(HINSTANCE instance) {
     // No small icon: the system derives it from the large one.

@@ -1,9 +1,10 @@
 #include "app/priority.h"
 
 #include "app/core/app_identity.h"
-#include "app/globals.h"
-#include "app/window_main.h"
+#include "app/toolkit/globals.h"
+#include "app/toolkit/window_main.h"
 #include "settings/core/settings.h"
+#include "settings/update_controls.h"
 
 namespace {
 
@@ -46,5 +47,5 @@ void ChangePriority(DWORD priorityClass) {
     }
     Settings.PRIORITY = priorityClass;
     ApplyPriority(false);
-    // Menus and buttons: UpdateControls moves the check mark.
+    UpdateControls();  // moves the check mark
 }

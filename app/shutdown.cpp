@@ -1,9 +1,9 @@
 // The teardown, in the reverse spirit of Startup: settings and list are written while
 // every window still exists.
 #include "app/core/startup_status.h"
-#include "app/globals.h"
 #include "app/priority.h"
-#include "app/window_main.h"
+#include "app/toolkit/globals.h"
+#include "app/toolkit/window_main.h"
 #include "emu/load_snesapu.h"
 #include "playback/core/playback_state.h"
 #include "playback/wave_stream.h"

@@ -8,17 +8,22 @@
 #include "app/core/command_line.h"
 #include "app/core/random_draw.h"
 #include "app/core/startup_status.h"
-#include "app/globals.h"
 #include "app/priority.h"
+#include "app/toolkit/globals.h"
+#include "app/toolkit/main_window.h"
+#include "app/toolkit/window_main.h"
 #include "app/window_layout.h"
-#include "app/window_main.h"
 #include "emu/core/load_messages.h"
 #include "emu/load_snesapu.h"
 #include "emu/snesapu_version_strings.h"
+#include "files/core/spc_image.h"
+#include "files/play_list.h"
 #include "files/spc_file.h"
 #include "playback/core/playback_state.h"
+#include "playback/transport.h"
 #include "playback/wave_stream.h"
 #include "settings/core/settings.h"
+#include "settings/update_controls.h"
 
 namespace {
 
@@ -98,11 +103,12 @@ int CWINDOWMAIN::Startup(HINSTANCE instance, LPCSTR className) {
     ResetSettings(Settings);
     // Settings file: read Kestrel.ini from ProgramDir.
     // Play list: load Kestrel.stk from ProgramDir.
-    CurrentPath[0] = 0;  // a fixed buffer: nothing to allocate
+    ItemEnded = AdvanceList;  // the transport asks the play list what follows an item
+    CurrentPath[0] = 0;       // a fixed buffer: nothing to allocate
     WaveSetupBuffers();
 
     MainWindow.Move(Settings.LEFT, Settings.TOP, 1024, 1024, false);
-    // Menus and buttons: UpdateControls.
+    UpdateControls();
     LayoutWindow();
     MoveFocus(MainWindow.Handle(), true);
     ApplyPriority(false);

@@ -1,30 +1,25 @@
 // Menu commands and control notifications, carried out by calling their owners.
 #include "app/core/command_routes.h"
-#include "app/globals.h"
-#include "app/window_main.h"
-#include "app/window_option_commands.h"
+#include "app/core/random_draw.h"
+#include "app/toolkit/globals.h"
+#include "app/toolkit/window_main.h"
 #include "app/window_proc.h"
 #include "files/core/spc_image.h"
+#include "files/open_dialog_and_drops.h"
+#include "files/play_list.h"
 #include "playback/core/playback_state.h"
 #include "playback/core/transport_enables.h"
 #include "playback/transport.h"
+#include "settings/update_controls.h"
 
 namespace {
 
-// The play list's own operations arrive with the play list; these handlers keep the
-// routing complete until then.
-void PlaySelectedItem() {}
-void PlayRandomItem() {}
-void AppendToList() {}
-void InsertIntoList() {}
-void AppendOrInsertButton() {}
-void RemoveSelectedItems() {}
-void ClearPlayList() {}
-void MoveItemUp() {}
-void MoveItemDown() {}
-// The open and save dialogs arrive with the file dialogs.
-void OpenFileDialogCommand() {}
-void SaveListDialogCommand() {}
+// "&Random": a uniform draw over the list, played with marking; an empty list plays nothing.
+void PlayRandomItem() {
+    const LRESULT count = MainObject->PlayListBox.SendMessage(LB_GETCOUNT, 0, 0);
+    if (count <= 0) return;
+    PlayListItem(static_cast<int32_t>(RandomBelow(static_cast<uint32_t>(count))), true);
+}
 
 TransportEnables CurrentEnables() {
     return TransportCommandsEnabled(FileLoaded != 0, PlaybackState.DeviceOpen != 0,
@@ -47,28 +42,24 @@ void StopCommand() {
 
 }  // namespace
 
-void RefreshControls() {
-    // Menu check marks and button states are derived here once the menu bar exists.
-}
-
 void RouteMenuCommandId(uint32_t id) {
     switch (RouteMenuCommand(id)) {
-    case MenuAction::OpenFile: OpenFileDialogCommand(); break;
-    case MenuAction::SaveList: SaveListDialogCommand(); break;
+    case MenuAction::OpenFile: OpenFileDialog(); break;
+    case MenuAction::SaveList: SaveListDialog(); break;
     case MenuAction::Play: PlayCommand(); break;
     case MenuAction::Restart: RestartCommand(); break;
     case MenuAction::Pause: PauseCommand(); break;
     case MenuAction::Stop: StopCommand(); break;
     case MenuAction::Exit: PostQuitMessage(0); break;
-    case MenuAction::PlaySelected: PlaySelectedItem(); break;
+    case MenuAction::PlaySelected: PlayListItem(kSelectedItem, true); break;
     case MenuAction::PlayRandom: PlayRandomItem(); break;
-    case MenuAction::Append: AppendToList(); break;
-    case MenuAction::Insert: InsertIntoList(); break;
-    case MenuAction::Remove: RemoveSelectedItems(); break;
-    case MenuAction::Clear: ClearPlayList(); break;
-    case MenuAction::MoveUp: MoveItemUp(); break;
-    case MenuAction::MoveDown: MoveItemDown(); break;
-    case MenuAction::Option: ApplyMenuOption(id); break;
+    case MenuAction::Append: AddToList(kAddAppend); break;
+    case MenuAction::Insert: AddToList(kAddInsert); break;
+    case MenuAction::Remove: RemoveSelected(); break;
+    case MenuAction::Clear: ClearList(); break;
+    case MenuAction::MoveUp: MoveUp(); break;
+    case MenuAction::MoveDown: MoveDown(); break;
+    case MenuAction::Option: ApplyOptionCommand(id); break;
     }
 }
 
@@ -76,7 +67,7 @@ void RouteControl(uint32_t controlId, uint32_t code) {
     const ControlRoute route = RouteControlNotification(controlId, code);
     switch (route.action) {
     case ControlAction::None: break;
-    case ControlAction::OpenFile: OpenFileDialogCommand(); break;
+    case ControlAction::OpenFile: OpenFileDialog(); break;
     case ControlAction::Play: PlayCommand(); break;
     case ControlAction::Restart: RestartCommand(); break;
     case ControlAction::Pause: PauseCommand(); break;
@@ -86,14 +77,14 @@ void RouteControl(uint32_t controlId, uint32_t code) {
         break;
     case ControlAction::SlowOrRewind: SlowOrRewind(); break;
     case ControlAction::FastOrForward: FastOrForward(); break;
-    case ControlAction::MoveUp: MoveItemUp(); break;
-    case ControlAction::MoveDown: MoveItemDown(); break;
-    case ControlAction::SaveList: SaveListDialogCommand(); break;
-    case ControlAction::AppendButton: AppendOrInsertButton(); break;
-    case ControlAction::Remove: RemoveSelectedItems(); break;
-    case ControlAction::Clear: ClearPlayList(); break;
-    case ControlAction::ListSelectionChanged: RefreshControls(); break;
-    case ControlAction::PlaySelected: PlaySelectedItem(); break;
+    case ControlAction::MoveUp: MoveUp(); break;
+    case ControlAction::MoveDown: MoveDown(); break;
+    case ControlAction::SaveList: SaveListDialog(); break;
+    case ControlAction::AppendButton: AddToList(kAddByButton); break;
+    case ControlAction::Remove: RemoveSelected(); break;
+    case ControlAction::Clear: ClearList(); break;
+    case ControlAction::ListSelectionChanged: UpdateControls(); break;
+    case ControlAction::PlaySelected: PlayListItem(kSelectedItem, true); break;
     case ControlAction::ClickView: ClickView(); break;
     }
 }

@@ -1,11 +1,12 @@
 // The program keeps the keyboard focus itself across activation, and adopts priority
 // and always-on-top changes made by other programs.
 #include "app/core/message_routes.h"
-#include "app/globals.h"
 #include "app/priority.h"
-#include "app/window_main.h"
+#include "app/toolkit/globals.h"
+#include "app/toolkit/window_main.h"
 #include "app/window_proc.h"
 #include "settings/core/settings.h"
+#include "settings/update_controls.h"
 
 LRESULT RememberFocus() {
     HWND focus = GetFocus();
@@ -38,6 +39,6 @@ LRESULT ResyncAfterActivate() {
         Settings.TOPMOST = topmost ? -1 : 0;
         changed = true;
     }
-    if (changed) RefreshControls();
+    if (changed) UpdateControls();
     return 0;
 }

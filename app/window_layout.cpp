@@ -1,7 +1,8 @@
 #include "app/window_layout.h"
 
-#include "app/globals.h"
-#include "app/window_main.h"
+#include "app/toolkit/globals.h"
+#include "app/toolkit/main_window.h"
+#include "app/toolkit/window_main.h"
 #include "settings/core/settings.h"
 
 void LayoutWindow() {
@@ -21,4 +22,13 @@ void ShowMainWindow() {
     CWINDOW& window = MainObject->MainWindow;
     window.Show(true, true);
     window.SetTopmost(Settings.TOPMOST != 0);
+}
+
+void HandleSize() {
+    if (WindowState == AppWindowState::Starting) return;
+    CWINDOW& main = MainObject->MainWindow;
+    const LONG style = main.GetStyle();
+    WindowState = (style & WS_MINIMIZE) ? AppWindowState::Minimized : AppWindowState::Normal;
+    if (style & WS_MAXIMIZE) main.SetShowCommand(SW_SHOWNORMAL);
+    UpdateTitle();
 }

@@ -1,4 +1,4 @@
-// Size, visibility, caption and focus of the main window as a whole.
+// Size, state and visibility of the main window as a whole.
 #pragma once
 #include <windows.h>
 
@@ -10,8 +10,5 @@ constexpr int kClientHeight = 154;
 void LayoutWindow();
 // Shows, activates and repaints the main window and applies Settings.TOPMOST.
 void ShowMainWindow();
-// Sets the caption from the window state and the loaded file.
-void UpdateTitle();
-// Moves the focus to the next (or previous) tab stop after `from`, wrapping around;
-// only while the main window is the foreground window.
-void MoveFocus(HWND from, bool forward);
+// Keeps WindowState current after a size change; the window is never left maximised.
+void HandleSize();

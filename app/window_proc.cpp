@@ -1,11 +1,12 @@
 // The main window's switchboard: every message is routed to its owner here, and the
 // result says whether the system's default processing still runs.
+#include "app/core/command_ids.h"
 #include "app/core/message_routes.h"
-#include "app/globals.h"
-#include "app/main_wndproc.h"
-#include "app/window_drop_and_handoff.h"
-#include "app/window_main.h"
+#include "app/toolkit/globals.h"
+#include "app/toolkit/window_main.h"
+#include "app/window_layout.h"
 #include "app/window_proc.h"
+#include "files/open_dialog_and_drops.h"
 #include "playback/core/playback_state.h"
 #include "playback/transport.h"
 #include "playback/wave_stream.h"
@@ -42,7 +43,7 @@ LRESULT CWINDOWMAIN::HandleMessage(HWND window, UINT message, WPARAM first, LPAR
         return kDefault;  // logging off may proceed
     case MessageRoute::VKeyToItem:
         if (LOWORD(first) == kEnterKey && reinterpret_cast<HWND>(second) == PlayListBox.Handle())
-            RouteMenuCommandId(701);  // the same as "Play selected"
+            RouteMenuCommandId(kCmdPlaySelected);
         return kDefault;
     case MessageRoute::Command:
         if (second == 0)
@@ -51,7 +52,7 @@ LRESULT CWINDOWMAIN::HandleMessage(HWND window, UINT message, WPARAM first, LPAR
             RouteControl(LOWORD(first), HIWORD(first));
         return kDefault;
     case MessageRoute::CaptureChanged: return RememberFocus();
-    case MessageRoute::DropFiles: return HandleDroppedFiles(reinterpret_cast<HDROP>(first));
+    case MessageRoute::DropFiles: return DropFiles(reinterpret_cast<HDROP>(first));
     case MessageRoute::WaveOpened: WavePrime(); return kDefault;
     case MessageRoute::WaveClosed:
         if (PlaybackState.RestartOnClose) StartPlayback();
@@ -62,7 +63,7 @@ LRESULT CWINDOWMAIN::HandleMessage(HWND window, UINT message, WPARAM first, LPAR
         return kDefault;
     case MessageRoute::HandOff:
         if (first != 0) return kDefault;
-        return HandleHandOff();
+        return ReceiveFile();
     case MessageRoute::Other: break;
     }
     return kDefault;

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// The window procedure registered for the main window class.
+LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM first, LPARAM second);
+
 // View choice: the current view is Settings.INFO, 0 to 7.
 void SelectView(uint32_t index);
 void StepView(int step);
@@ -18,11 +21,12 @@ LRESULT ActivateMain();
 // changes made from outside the program.
 LRESULT ResyncAfterActivate();
 
-void HandleSize();
-
 // Menu commands (the whole first parameter of WM_COMMAND) and control notifications.
 void RouteMenuCommandId(uint32_t id);
 void RouteControl(uint32_t controlId, uint32_t code);
 
-// Re-derives menus and buttons from the state after a change.
-void RefreshControls();
+// Option commands from the menus: change a setting, then what must follow the change.
+void ApplyOptionCommand(uint32_t id);
+
+// WM_USER with a first parameter of 0: the file a second copy handed over; returns 0.
+LRESULT ReceiveFile();

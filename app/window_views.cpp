@@ -1,8 +1,10 @@
 // Choosing the view shown in the view area.
 #include "app/core/view_choice.h"
-#include "app/globals.h"
+#include "app/toolkit/globals.h"
 #include "app/window_proc.h"
+#include "files/core/spc_image.h"
 #include "settings/core/settings.h"
+#include "settings/update_controls.h"
 
 void SelectView(uint32_t index) {
     if (index == Settings.INFO) return;
@@ -33,5 +35,5 @@ void RefreshView() {
         // Switching to the graphic indicator resets its meters, and every view recomposes
         // the view area's text; both arrive with the indicator and the text views.
     }
-    RefreshControls();
+    UpdateControls();
 }

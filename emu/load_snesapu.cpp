@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-#include "app/core/startup_status.h"
-#include "emu/script700_callback.h"
+#include "emu/core/load_messages.h"
 #include "emu/snesapu_table.h"
 
 SnesApuTable SnesApu;
@@ -39,12 +38,19 @@ static int32_t CheckVersion(const SnesApuTable& t) {
     uint32_t version = 0;
     uint32_t scratch = 0;
     if (t.SNESAPUInfo) t.SNESAPUInfo(&version, &scratch, &scratch);
-    return IsSupportedSnesApuVersion(version) ? kStartupCompleted : kStartupLibraryUnusable;
+    return IsSupportedSnesApuVersion(version) ? kLoadCompleted : kLoadLibraryUnusable;
 }
 
 static void FetchApuData(SnesApuTable& t) {
     t.GetAPUData(&t.Ram, &t.ExtraRam, &t.OutPorts, &t.Tick, &t.DspRegs, &t.Voices, &t.PeakLeft,
                  &t.PeakRight);
+}
+
+// The library's requests for further script files. Answering them needs the companion
+// script lookup, which arrives with Script700 support; until then every request is
+// answered "nothing loaded".
+static uint32_t __stdcall Script700Callback(uint32_t, const char*, uint32_t) {
+    return 0;
 }
 
 static int32_t DecideScript700(SnesApuTable& t, ExportMask bound) {
@@ -61,14 +67,14 @@ int32_t LoadSnesApu(const char* programDir) {
     std::memset(&SnesApu, 0, sizeof SnesApu);
     Script700Available = 0;
     SnesApu.Module = LoadLibraryA(SnesApuPath(programDir).c_str());
-    if (!SnesApu.Module) return kStartupLibraryMissing;
+    if (!SnesApu.Module) return kLoadLibraryMissing;
 
     ExportMask bound = BindExports(SnesApu);
     int32_t status = CheckVersion(SnesApu);
     // The data pointers are fetched before the required set is checked, so a
     // library refused for a missing export has still been asked for them.
-    if (status == kStartupCompleted && SnesApu.GetAPUData) FetchApuData(SnesApu);
-    if (!HasRequiredExports(bound)) status = kStartupLibraryUnusable;
+    if (status == kLoadCompleted && SnesApu.GetAPUData) FetchApuData(SnesApu);
+    if (!HasRequiredExports(bound)) status = kLoadLibraryUnusable;
     Script700Available = DecideScript700(SnesApu, bound);
     return status;
 }

@@ -8,7 +8,7 @@
 std::string SnesApuPath(const char* programDir);
 
 // Loads, binds and checks the library into SnesApu and Script700Available.
-// Returns kStartupCompleted, kStartupLibraryMissing or kStartupLibraryUnusable.
+// Returns kLoadCompleted, kLoadLibraryMissing or kLoadLibraryUnusable.
 int32_t LoadSnesApu(const char* programDir);
 
 // FreeLibrary when a module is held; the table is cleared either way.

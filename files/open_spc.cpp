@@ -3,11 +3,10 @@
 
 #include <cstring>
 
-#include "app/window_layout.h"
+#include "app/toolkit/main_window.h"
 #include "files/core/id666_tag.h"
 #include "files/core/spc_image.h"
 #include "files/spc_file.h"
-#include "files/user_warning.h"
 #include "playback/core/playback_state.h"
 #include "playback/transport.h"
 #include "settings/core/settings.h"

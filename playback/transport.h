@@ -29,3 +29,7 @@ void FastOrForward();
 
 // Runs on every buffer while the play-time limit is on; slot is the buffer being heard.
 void CheckEndOfItem(uint8_t slot);
+// What follows an ended item. The play list sits above the transport, so start-up installs
+// its AdvanceList here rather than the transport calling up into it.
+using ItemEndedHandler = void (*)();
+extern ItemEndedHandler ItemEnded;

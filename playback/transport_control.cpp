@@ -1,17 +1,20 @@
-// Play, pause, stop and restart.
+// An item's life on the transport: play, pause, stop and restart, and its end by its end tick
+// or, on the default lengths, by a run of silence.
 #include "playback/transport.h"
 
-#include "app/globals.h"
-#include "app/window_main.h"
+#include "app/toolkit/globals.h"
+#include "app/toolkit/main_window.h"
+#include "app/toolkit/window_main.h"
 #include "emu/snesapu_table.h"
 #include "files/core/spc_image.h"
-#include "files/user_warning.h"
 #include "playback/core/device_messages.h"
+#include "playback/core/end_of_item.h"
 #include "playback/core/play_length.h"
 #include "playback/core/playback_state.h"
 #include "playback/transport_internal.h"
 #include "playback/wave_stream.h"
 #include "settings/core/settings.h"
+#include "settings/update_controls.h"
 
 void SendPlayLengths(bool armEndTick) {
     PlayLengths lengths = ComputePlayLengths(PlaybackState.DefaultLength != 0, SpcImage.PlaySeconds,
@@ -23,7 +26,7 @@ void SendPlayLengths(bool armEndTick) {
 void StartPlayback() {
     if (PlaybackState.Paused) {
         WaveResume();
-        // Menus and buttons: UpdateControls.
+        UpdateControls();
         return;
     }
     SnesApu.LoadSPCFile(&SpcImage);
@@ -36,18 +39,37 @@ void StartPlayback() {
     PlaybackState.SilenceDeadline = 0;
     // Indicator: ResetMeters.
     uint32_t result = WaveOpen(MainObject->MainWindow.Handle());
-    // Menus and buttons: UpdateControls.
+    UpdateControls();
     if (result != 0) ShowWarning(DeviceOpenErrorText(result));
 }
 
 void PausePlayback() {
     WavePause();
-    // Menus and buttons: UpdateControls. Text views: ShowViewTemplate.
+    UpdateControls();
+    // Text views: ShowViewTemplate.
 }
 
 void ClosePlayback(bool restart) {
     PlaybackState.RestartOnClose = restart ? kFlagSet : 0;
     WaveClose();
-    // Without a restart the controls and the view template are refreshed here:
-    // Menus and buttons: UpdateControls. Text views: ShowViewTemplate.
+    // With a restart, starting again refreshes the controls and the view template.
+    if (restart) return;
+    UpdateControls();
+    // Text views: ShowViewTemplate.
+}
+
+// The end of an item: by its end tick or, on the default lengths, by a run of silence.
+ItemEndedHandler ItemEnded = nullptr;
+
+void CheckEndOfItem(uint8_t slot) {
+    if (PlaybackState.EndTick == kEndTickDisarmed) return;
+    EndOfItemInput in{};
+    in.now = *SnesApu.Tick;
+    in.endTick = PlaybackState.EndTick;
+    in.defaultLength = PlaybackState.DefaultLength != 0;
+    in.dspRegs = WaveStream.Snapshots[slot].DspRegs;
+    in.nextLengMs = Settings.NEXTLENG;
+    if (!ItemHasEnded(in, &PlaybackState.SilenceDeadline)) return;
+    PlaybackState.EndTick = kEndTickDisarmed;
+    if (ItemEnded) ItemEnded();
 }

@@ -1,12 +1,19 @@
-// Handing the option values to the emulation library, and the commands that change them.
+// What the user changes while an item plays: the option values handed to the emulation
+// library, the voice mutes, and the Slow and Fast buttons (speed steps, or seeking while the
+// alternate buttons are on).
 #include "playback/transport.h"
 
+#include "app/toolkit/globals.h"
 #include "emu/snesapu_table.h"
+#include "files/core/spc_image.h"
 #include "playback/core/option_values.h"
+#include "playback/core/play_length.h"
 #include "playback/core/playback_state.h"
+#include "playback/core/speed_ladder.h"
 #include "playback/transport_internal.h"
 #include "playback/wave_stream.h"
 #include "settings/core/settings.h"
+#include "settings/update_controls.h"
 
 void TransferOptions() {
     const ApuOptionValues v = ComputeOptionValues(Settings);
@@ -31,7 +38,7 @@ void ApplyOptions(int mode) {
         WaveFreeBuffers();
         WaveSetupBuffers();
     }
-    // Menus and buttons: UpdateControls.
+    UpdateControls();
 }
 
 void SetChannelMute(uint8_t mask, int action) {
@@ -39,5 +46,47 @@ void SetChannelMute(uint8_t mask, int action) {
     if (action == kMuteToggle) set = (Settings.MUTE & mask) == 0;
     Settings.MUTE &= ~uint32_t(mask) & 0xFF;
     if (set) Settings.MUTE |= mask;
+    ApplyOptions(kApplyToEmulator);
+}
+
+// The Slow and Fast buttons: speed steps, or seeking while the alternate buttons are on.
+namespace {
+
+uint8_t SeekMode() {
+    return Settings.SEEKFAST ? 255 : 0;
+}
+
+// Reloading restarts the song at tick 0; the options already sent stay in force.
+void Rewind() {
+    SnesApu.LoadSPCFile(&SpcImage);
+    if (Settings.PLAYTIME) SendPlayLengths(false);
+    uint32_t heard = WaveStream.Snapshots[WaveStream.Current].Tick;
+    uint32_t target = RewindTarget(heard, Settings.SEEKTIME);
+    if (target != 0) SnesApu.SeekAPU(target, SeekMode());
+    PlaybackState.SilenceDeadline = 0;
+}
+
+void Forward() {
+    SnesApu.SeekAPU(Settings.SEEKTIME * kTicksPerMs, SeekMode());
+    PlaybackState.SilenceDeadline = 0;
+}
+
+}  // namespace
+
+void SlowOrRewind() {
+    if (AltButtons) {
+        Rewind();
+        return;
+    }
+    Settings.SPEED = SpeedAfterSlow(Settings.SPEED);
+    ApplyOptions(kApplyToEmulator);
+}
+
+void FastOrForward() {
+    if (AltButtons) {
+        Forward();
+        return;
+    }
+    Settings.SPEED = SpeedAfterFast(Settings.SPEED);
     ApplyOptions(kApplyToEmulator);
 }

@@ -2,10 +2,14 @@
 // records the emulator state that belongs to it.
 #include <cstring>
 
+#include "app/toolkit/globals.h"
 #include "emu/snesapu_table.h"
-#include "playback/buffer_tick.h"
+#include "playback/core/playback_state.h"
+#include "playback/core/tick_rules.h"
+#include "playback/transport.h"
 #include "playback/wave_out_calls.h"
 #include "playback/wave_stream.h"
+#include "settings/core/settings.h"
 
 // Peaks are read back into the snapshot, so they must hold this buffer's levels alone.
 static void ResetPeaks() {
@@ -34,6 +38,19 @@ static void TakeSnapshot(ApuSnapshot& s) {
     s.ScriptCompare[0] = *d.Compare1;
     s.ScriptCompare[1] = *d.Compare2;
     s.ScriptWaitCount = *d.WaitCount;
+}
+
+// The work that follows each rendered buffer: painting the views from the snapshot now
+// being heard, and the end-of-item test.
+static void RunBufferTick(uint8_t slot) {
+    (void)slot;
+    if (ViewsRedrawOnTick(PlaybackState.Paused, WindowState)) {
+        if (IndicatorRedrawsOnTick(Settings.INFO, IndicatorFrozen)) {
+            // The graphic indicator paints slot here once the indicator renderer exists.
+        }
+        // The text views paint their live values for slot here once they exist.
+    }
+    if (Settings.PLAYTIME) CheckEndOfItem(slot);
 }
 
 void WaveFill(bool unprepareFirst, bool pauseBeforeWrite, bool restartAfterWrite, bool tick) {

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "app/core/command_ids.h"
+
 // File and play-list commands, carried out by the window procedure itself; every
 // other menu id is an option command.
 enum class MenuAction {
@@ -59,8 +61,5 @@ struct ControlRoute {
     ControlAction action;
     uint32_t argument;
 };
-
-constexpr uint32_t kPlayListBoxId = 3002;
-constexpr uint32_t kIndicatorStaticId = 5046;
 
 ControlRoute RouteControlNotification(uint32_t controlId, uint32_t code);

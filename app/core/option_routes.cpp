@@ -1,18 +1,31 @@
 #include "app/core/option_routes.h"
 
+#include "app/core/command_ids.h"
+
 const OptionRangeRow kOptionRanges[kOptionRangeCount] = {
-    {200, 201, OptionTarget::Channels},    {210, 216, OptionTarget::SampleWidth},
-    {220, 233, OptionTarget::Rate},        {300, 303, OptionTarget::Interpolation},
-    {310, 312, OptionTarget::Pitch},       {314, 314, OptionTarget::PitchSync},
-    {320, 328, OptionTarget::Separation},  {330, 338, OptionTarget::Feedback},
-    {340, 350, OptionTarget::Speed},       {360, 370, OptionTarget::Volume},
-    {400, 407, OptionTarget::MuteBit},     {410, 410, OptionTarget::MuteNone},
-    {411, 411, OptionTarget::MuteAll},     {412, 412, OptionTarget::MuteSwap},
-    {480, 487, OptionTarget::OptionBit},   {500, 500, OptionTarget::PlayTime},
-    {501, 501, OptionTarget::PlayDefault}, {510, 515, OptionTarget::PlayType},
-    {600, 607, OptionTarget::View},        {619, 619, OptionTarget::VolumeReset},
-    {620, 625, OptionTarget::Priority},    {630, 630, OptionTarget::Topmost},
-    {1001, 1099, OptionTarget::Device},
+    {200, 201, OptionTarget::Channels},
+    {210, 216, OptionTarget::SampleWidth},
+    {220, 233, OptionTarget::Rate},
+    {300, 303, OptionTarget::Interpolation},
+    {310, 312, OptionTarget::Pitch},
+    {314, 314, OptionTarget::PitchSync},
+    {320, 328, OptionTarget::Separation},
+    {330, 338, OptionTarget::Feedback},
+    {340, 350, OptionTarget::Speed},
+    {360, 370, OptionTarget::Volume},
+    {400, 407, OptionTarget::MuteBit},
+    {410, 410, OptionTarget::MuteNone},
+    {411, 411, OptionTarget::MuteAll},
+    {412, 412, OptionTarget::MuteSwap},
+    {480, 487, OptionTarget::OptionBit},
+    {500, 500, OptionTarget::PlayTime},
+    {501, 501, OptionTarget::PlayDefault},
+    {510, 515, OptionTarget::PlayType},
+    {600, 607, OptionTarget::View},
+    {619, 619, OptionTarget::VolumeReset},
+    {620, 625, OptionTarget::Priority},
+    {630, 630, OptionTarget::Topmost},
+    {kCmdFirstDevice, kCmdLastDevice, OptionTarget::Device},
 };
 
 OptionRoute RouteOptionCommand(uint32_t id) {
@@ -30,7 +43,7 @@ OptionRoute RouteOptionCommand(uint32_t id) {
 }
 
 OptionFollowUp FollowUpFor(uint32_t id) {
-    if (id >= 1001 && id <= 1099) return OptionFollowUp::RebuildOutput;
+    if (id >= kCmdFirstDevice && id <= kCmdLastDevice) return OptionFollowUp::RebuildOutput;
     switch (id / 100) {
     case 2: return OptionFollowUp::RebuildOutput;
     case 3:

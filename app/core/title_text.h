@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/core/window_state.h"
+#include "display/core/window_state.h"
 
 // Offsets of the tag fields the caption uses, inside the SPC image.
 constexpr size_t kTagFlagOffset = 0x23;

@@ -4,4 +4,6 @@
 
 constexpr uint32_t kViewCount = 8;
 
-uint32_t StepViewIndex(uint32_t current, int step);
+constexpr uint32_t StepViewIndex(uint32_t current, int step) {
+    return (current + static_cast<uint32_t>(step) + kViewCount) % kViewCount;
+}

@@ -1,7 +1,5 @@
 #include "emu/core/load_messages.h"
 
-#include "app/core/startup_status.h"
-
 static const char kMissingText[] =
     "SNESapu.dll is missing or damaged .\r\nThis file is necessary for running Kestrel .";
 
@@ -65,7 +63,7 @@ static const char kUnsupportedText[] =
     "h 2)";
 
 const char* LoadFailureMessage(int32_t status) {
-    if (status == kStartupLibraryMissing) return kMissingText;
-    if (status == kStartupLibraryUnusable) return kUnsupportedText;
+    if (status == kLoadLibraryMissing) return kMissingText;
+    if (status == kLoadLibraryUnusable) return kUnsupportedText;
     return nullptr;
 }

@@ -11,4 +11,5 @@ struct PlaybackStateRecord {
     int32_t RestartOnClose;    // start again when the device reports that it closed
 };
 
-extern PlaybackStateRecord PlaybackState;
+// All zero at start.
+inline PlaybackStateRecord PlaybackState = {};

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/core/window_state.h"
+#include "display/core/window_state.h"
 
 // Views are painted only for a visible, playing window: never while paused,
 // starting or minimised.

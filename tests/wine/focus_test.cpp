@@ -2,7 +2,7 @@
 // and only while the program's window is in front.
 #include <vector>
 
-#include "app/window_layout.h"
+#include "app/toolkit/main_window.h"
 #include "main_window_fixture.h"
 
 namespace {

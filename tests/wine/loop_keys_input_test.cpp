@@ -1,5 +1,5 @@
 // Real key presses and right clicks, through the message loop's keyboard handling.
-#include "app/globals.h"
+#include "app/toolkit/globals.h"
 #include "main_window_fixture.h"
 #include "settings/core/settings.h"
 

@@ -2,12 +2,16 @@
 
 #include <cstring>
 
-#include "app/cclass.h"
 #include "app/core/about_text.h"
 #include "app/core/app_identity.h"
-#include "app/globals.h"
 #include "app/message_loop.h"
+#include "app/toolkit/cclass.h"
+#include "app/toolkit/globals.h"
+#include "app/toolkit/main_window.h"
 #include "app/window_layout.h"
+#include "files/core/spc_image.h"
+#include "files/play_list.h"
+#include "playback/transport.h"
 #include "settings/core/settings.h"
 
 void MainWindowTest::SetUp() {
@@ -18,6 +22,7 @@ void MainWindowTest::SetUp() {
     std::memset(&SpcImage, 0, sizeof SpcImage);
     WindowState = AppWindowState::Starting;
     OsMajorVersion = 6;
+    ItemEnded = AdvanceList;  // as start-up installs it
 
     MainClass = new CCLASS;
     RegisterMainClass(instance);

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "app/globals.h"
-#include "app/window_main.h"
+#include "app/toolkit/globals.h"
+#include "app/toolkit/window_main.h"
 
 class MainWindowTest : public ::testing::Test {
 protected:

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "app/platform_seam.h"
 #include "app/priority.h"
+#include "app/toolkit/platform_seam.h"
 #include "main_window_fixture.h"
 #include "settings/core/settings.h"
 

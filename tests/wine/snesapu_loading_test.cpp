@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/core/startup_status.h"
+#include "emu/core/load_messages.h"
 #include "emu/load_snesapu.h"
 #include "emu/snesapu_table.h"
 #include "emu/snesapu_version_strings.h"
@@ -53,16 +53,16 @@ TEST_P(LoadingMatrix, StatusDataPointersAndScript700) {
 
 INSTANTIATE_TEST_SUITE_P(
     Variants, LoadingMatrix,
-    ::testing::Values(LoadCase{"complete", kStartupCompleted, true, true},  // 0x2FFFF
-                      LoadCase{"lowest", kStartupCompleted, true, true},    // 0x20000
-                      LoadCase{"version3", kStartupLibraryUnusable, false, true},
-                      LoadCase{"version1", kStartupLibraryUnusable, false, true},
-                      LoadCase{"no_info", kStartupLibraryUnusable, false, true},
+    ::testing::Values(LoadCase{"complete", kLoadCompleted, true, true},  // 0x2FFFF
+                      LoadCase{"lowest", kLoadCompleted, true, true},    // 0x20000
+                      LoadCase{"version3", kLoadLibraryUnusable, false, true},
+                      LoadCase{"version1", kLoadLibraryUnusable, false, true},
+                      LoadCase{"no_info", kLoadLibraryUnusable, false, true},
                       // Refused, but only after the data pointers were fetched.
-                      LoadCase{"no_seek", kStartupLibraryUnusable, true, true},
-                      LoadCase{"no_timer_trick", kStartupCompleted, true, false},
-                      LoadCase{"script700_v9", kStartupCompleted, true, false},
-                      LoadCase{"script700_v11", kStartupCompleted, true, false}),
+                      LoadCase{"no_seek", kLoadLibraryUnusable, true, true},
+                      LoadCase{"no_timer_trick", kLoadCompleted, true, false},
+                      LoadCase{"script700_v9", kLoadCompleted, true, false},
+                      LoadCase{"script700_v11", kLoadCompleted, true, false}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.variant); });
 
 TEST(LoadSnesApu, MissingOrDamagedLibraryIsStatusOne) {
@@ -71,11 +71,11 @@ TEST(LoadSnesApu, MissingOrDamagedLibraryIsStatusOne) {
     const std::string folder = std::string(temp) + "lumivox-damaged-snesapu\\";
     CreateDirectoryA(folder.c_str(), nullptr);
     DeleteFileA((folder + "Snesapu.dll").c_str());
-    EXPECT_EQ(LoadSnesApu(folder.c_str()), kStartupLibraryMissing);
+    EXPECT_EQ(LoadSnesApu(folder.c_str()), kLoadLibraryMissing);
     EXPECT_EQ(SnesApu.Module, nullptr);
 
     std::ofstream(folder + "Snesapu.dll") << "not a library";
-    EXPECT_EQ(LoadSnesApu(folder.c_str()), kStartupLibraryMissing);
+    EXPECT_EQ(LoadSnesApu(folder.c_str()), kLoadLibraryMissing);
     EXPECT_EQ(SnesApu.Module, nullptr);
     EXPECT_EQ(Script700Available, 0);
     DeleteFileA((folder + "Snesapu.dll").c_str());

@@ -2,8 +2,9 @@
 #include <cstring>
 
 #include "app/core/title_text.h"
-#include "app/globals.h"
-#include "app/window_layout.h"
+#include "app/toolkit/globals.h"
+#include "app/toolkit/main_window.h"
+#include "files/core/spc_image.h"
 #include "main_window_fixture.h"
 
 namespace {

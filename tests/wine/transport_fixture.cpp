@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "app/core/app_identity.h"
-#include "app/platform_seam.h"
+#include "app/toolkit/platform_seam.h"
 #include "emu/load_snesapu.h"
 #include "fake_snesapu_folder.h"
 #include "files/core/spc_image.h"

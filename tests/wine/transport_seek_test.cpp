@@ -1,5 +1,5 @@
 // The Slow and Fast buttons: speed steps, and rewind and fast-forward in the alternate mode.
-#include "app/globals.h"
+#include "app/toolkit/globals.h"
 #include "emu/snesapu_table.h"
 #include "playback/core/playback_state.h"
 #include "playback/transport.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/startup_status.h"
+#include "emu/core/load_messages.h"
 #include "emu/load_snesapu.h"
 #include "emu/snesapu_table.h"
 #include "fake_snesapu_folder.h"
@@ -47,7 +47,7 @@ protected:
     void SetUp() override { Load("complete"); }
     void Load(const char* variant) {
         FreeSnesApu();
-        ASSERT_EQ(LoadSnesApu(FakeSnesApuFolder(variant).c_str()), kStartupCompleted);
+        ASSERT_EQ(LoadSnesApu(FakeSnesApuFolder(variant).c_str()), kLoadCompleted);
         ResetSettings(Settings);
         // As the transport does before opening, so the fake renders in the device's format.
         SnesApu.SetAPUOpt(Settings.CAL, Settings.CHANNEL, Settings.BIT * 8, Settings.RATE,

@@ -5,9 +5,10 @@
 
 #include <cstdint>
 
-#include "app/core/startup_status.h"
+#include "emu/core/load_messages.h"
 #include "emu/load_snesapu.h"
 #include "fake_snesapu_folder.h"
+#include "files/core/spc_image.h"
 #include "main_window_fixture.h"
 #include "playback/core/playback_state.h"
 #include "playback/wave_stream.h"
@@ -198,7 +199,7 @@ TEST_F(WindowProcTest, SizeMessagesKeepTheWindowStateAndNeverLeaveItMaximised) {
 }
 
 TEST_F(WindowProcTest, DeviceNotificationsPumpTheRingOnlyWhileOpen) {
-    ASSERT_EQ(LoadSnesApu(FakeSnesApuFolder("complete").c_str()), kStartupCompleted);
+    ASSERT_EQ(LoadSnesApu(FakeSnesApuFolder("complete").c_str()), kLoadCompleted);
     Settings.PLAYTIME = 0;
     RecordWaveOut();
     WaveSetupBuffers();

@@ -5,12 +5,12 @@
 
 #include <cstring>
 
-#include "app/cclass.h"
-#include "app/cfont.h"
-#include "app/cmenu.h"
 #include "app/core/app_identity.h"
-#include "app/globals.h"
 #include "app/message_loop.h"
+#include "app/toolkit/cclass.h"
+#include "app/toolkit/cfont.h"
+#include "app/toolkit/cmenu.h"
+#include "app/toolkit/globals.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/globals.h"
+#include "app/toolkit/globals.h"
 
 CWINDOWMAIN* MainObject = nullptr;
 CCLASS* MainClass = nullptr;

@@ -1,6 +1,14 @@
-#include "app/cwindow.h"
+#include "app/toolkit/cwindow.h"
 
-#include "app/platform_seam.h"
+#include "app/toolkit/platform_seam.h"
+
+PlatformCalls RealPlatformCalls() {
+    PlatformCalls calls{};
+    calls.MessageBoxA = ::MessageBoxA;
+    return calls;
+}
+
+PlatformCalls Platform = RealPlatformCalls();
 
 HWND CWINDOW::CreateChild(HINSTANCE instance, HWND parent, LPCSTR className, LPCSTR caption, int id,
                           DWORD style, DWORD exStyle, int x, int y, int width, int height) {

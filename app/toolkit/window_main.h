@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "app/cfont.h"
-#include "app/cmenu.h"
-#include "app/cwindow.h"
+#include "app/toolkit/cfont.h"
+#include "app/toolkit/cmenu.h"
+#include "app/toolkit/cwindow.h"
 
 constexpr int kChannelCount = 8;
 

@@ -1,4 +1,4 @@
-#include "app/cclass.h"
+#include "app/toolkit/cclass.h"
 
 ATOM CCLASS::Register(WNDPROC procedure, HINSTANCE instance, LPCSTR className, UINT classStyle,
                       LPCSTR iconName, LPCSTR smallIconName, LPCSTR cursorName, int colourIndex) {

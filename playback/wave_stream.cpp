@@ -1,8 +1,12 @@
-// The output format and the ring's memory, made while the device is closed.
+// The output format and the ring's memory, made while the device is closed, and the
+// device operations: opening, closing, pausing and resuming, the only writers of the
+// DeviceOpen and Paused flags.
+#include "playback/wave_stream.h"
+
 #include <cstring>
 
 #include "playback/core/playback_state.h"
-#include "playback/wave_stream.h"
+#include "playback/wave_out_calls.h"
 #include "settings/core/settings.h"
 
 WaveStreamRecord WaveStream;
@@ -49,4 +53,36 @@ void WaveFreeBuffers() {
         delete[] buffer;
         buffer = nullptr;
     }
+}
+
+MMRESULT WaveOpen(HWND window) {
+    const UINT device = static_cast<UINT>(Settings.DEVICE);  // -1 is the wave mapper
+    const DWORD flags = CALLBACK_WINDOW | WAVE_ALLOWSYNC;
+    MMRESULT result = WaveOut.Open(&WaveStream.Device, device, &WaveStream.Format.Format,
+                                   reinterpret_cast<DWORD_PTR>(window),
+                                   reinterpret_cast<DWORD_PTR>(window), flags);
+    PlaybackState.DeviceOpen = result == MMSYSERR_NOERROR ? -1 : 0;
+    PlaybackState.Paused = 0;
+    return result;
+}
+
+void WaveClose() {
+    // Cleared before the reset, so the buffer-done messages the reset produces are ignored.
+    PlaybackState.DeviceOpen = 0;
+    PlaybackState.Paused = 0;
+    WaveOut.Reset(WaveStream.Device);
+    for (WAVEHDR& header : WaveStream.Headers)
+        WaveOut.UnprepareHeader(WaveStream.Device, &header, sizeof header);
+    WaveOut.Close(WaveStream.Device);
+    WaveStream.Device = nullptr;
+}
+
+void WavePause() {
+    PlaybackState.Paused = -1;
+    if (PlaybackState.DeviceOpen) WaveOut.Pause(WaveStream.Device);
+}
+
+void WaveResume() {
+    if (PlaybackState.Paused) WaveOut.Restart(WaveStream.Device);
+    PlaybackState.Paused = 0;
 }

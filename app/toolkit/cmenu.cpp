@@ -1,4 +1,4 @@
-#include "app/cmenu.h"
+#include "app/toolkit/cmenu.h"
 
 HMENU CMENU::CreateBar() {
     return menu_ = CreateMenu();

@@ -1,4 +1,4 @@
-#include "app/cfont.h"
+#include "app/toolkit/cfont.h"
 
 HFONT CFONT::Create(LPCSTR faceName, int height, bool bold, bool italic, bool underline,
                     bool strikeOut) {

@@ -1,22 +1,22 @@
-#include "app/window_option_commands.h"
-
+// Option commands from the menus: change a setting, then what must follow the change.
 #include "app/core/option_routes.h"
 #include "app/window_layout.h"
 #include "app/window_proc.h"
 #include "playback/transport.h"
 #include "settings/core/settings.h"
+#include "settings/update_controls.h"
 
-void ApplyMenuOption(uint32_t id) {
+void ApplyOptionCommand(uint32_t id) {
     const OptionRoute route = RouteOptionCommand(id);
     switch (route.target) {
     case OptionTarget::View: SelectView(static_cast<uint32_t>(route.argument)); return;
     case OptionTarget::VolumeReset:
         ApplyDirectOption(Settings, route);
-        RefreshControls();
+        UpdateControls();
         return;
     case OptionTarget::Topmost:
         ApplyDirectOption(Settings, route);
-        RefreshControls();
+        UpdateControls();
         ShowMainWindow();
         return;
     default:
@@ -29,7 +29,7 @@ void ApplyMenuOption(uint32_t id) {
     switch (FollowUpFor(id)) {
     case OptionFollowUp::RebuildOutput: ApplyOptions(kApplyToFormat); break;
     case OptionFollowUp::ApplyEmulator: ApplyOptions(kApplyToEmulator); break;
-    case OptionFollowUp::UpdateControls: RefreshControls(); break;
+    case OptionFollowUp::UpdateControls: UpdateControls(); break;
     case OptionFollowUp::None: break;
     }
 }

@@ -1,11 +1,12 @@
-// Process-wide state of the shell. Everything here lives for the whole run.
+// Process-wide state of the shell that every subsystem may read. Everything here lives
+// for the whole run.
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
 #include <string>
 
-#include "app/core/window_state.h"
+#include "display/core/window_state.h"
 
 class CCLASS;
 class CWINDOWMAIN;
@@ -30,6 +31,3 @@ extern HWND LastFocus;
 // Operating system version read at start-up (font face, sample widths on offer).
 extern DWORD OsMajorVersion;
 extern DWORD OsMinorVersion;
-
-// The current file (SpcImage, CurrentPath, FileLoaded) is declared by the file loader.
-#include "files/core/spc_image.h"

@@ -1,3 +1,0 @@
-#include "playback/core/playback_state.h"
-
-PlaybackStateRecord PlaybackState = {};
