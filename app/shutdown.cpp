@@ -5,6 +5,7 @@
 #include "app/toolkit/globals.h"
 #include "app/toolkit/window_main.h"
 #include "emu/load_snesapu.h"
+#include "files/play_list.h"
 #include "playback/core/playback_state.h"
 #include "playback/wave_stream.h"
 #include "settings/core/settings.h"
@@ -27,7 +28,7 @@ void CWINDOWMAIN::Shutdown(int status) {
     Settings.LEFT = normal.left;
     Settings.TOP = normal.top;
     // Settings file: write Kestrel.ini.
-    // Play list: save Kestrel.stk in ProgramDir.
+    SaveListFile((ProgramDir + kSavedListName).c_str());
     // Glyph sheet: release the memory context and the view area's drawing context.
 
     DestroyMenus();

@@ -58,7 +58,7 @@ target_link_libraries(player_core INTERFACE files_core playback_core)
 
 if(WIN32)
   lumivox_library(app_toolkit app/toolkit)
-  lumivox_link(app_toolkit app_core files_core user32 gdi32)
+  lumivox_link(app_toolkit app_core files_core user32 gdi32 comdlg32)
 
   foreach(folder settings display emu files playback)
     lumivox_library(${folder}_win ${folder})
