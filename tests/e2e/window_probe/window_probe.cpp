@@ -1,7 +1,9 @@
 // Looks at a running Lumivox from another process: finds its main window, reports its client area,
 // position, caption, focus and every child control, or asks it to close.
 //   window_probe find | report | close | message | dismiss | resources FILE | text ID
+//                | list | minimize | select INDEX | command ID | answer TITLE PATH
 #include <windows.h>
+#include <dlgs.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -91,6 +93,36 @@ int ReportResources(const char* file) {
     return 0;
 }
 
+// The play list box: one line per item, then the selected index (-1 for none).
+void PrintPlayList(HWND main) {
+    HWND list = GetDlgItem(main, 3002);
+    const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        // Between processes Wine hands list box text over in wide characters only.
+        wchar_t wide[300] = {};
+        char text[600] = {};
+        if (SendMessageW(list, LB_GETTEXTLEN, i, 0) < 300)
+            SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(wide));
+        WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+        std::printf("%s\n", text);
+    }
+    std::printf("selected %d\n", static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0)));
+}
+
+// Types a name into the file name box of the program's open or save dialog and presses
+// its OK button, as a user would.
+int AnswerFileDialog(const char* title, const char* path) {
+    HWND dialog = FindWindowA("#32770", title);
+    if (!dialog) return 1;
+    HWND name = GetDlgItem(dialog, cmb13);  // the usual file name box
+    if (!name) name = GetDlgItem(dialog, edt1);
+    if (!name) return 1;
+    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path));
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,9 +138,23 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "resources") == 0) return ReportResources(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "answer") == 0) return AnswerFileDialog(argv[2], argv[3]);
+    if (argc == 3 &&
+        (std::strcmp(argv[1], "select") == 0 || std::strcmp(argv[1], "command") == 0)) {
+        HWND main = FindMain();
+        if (!main) return 1;
+        const int value = std::atoi(argv[2]);
+        if (argv[1][0] == 's')
+            SendMessageA(GetDlgItem(main, 3002), LB_SETCURSEL, value, 0);
+        else
+            PostMessageA(main, WM_COMMAND, value, 0);  // a menu command
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr,
-                     "usage: window_probe find|report|close|message|dismiss|resources FILE\n");
+        std::fprintf(
+            stderr,
+            "usage: window_probe find|report|close|message|dismiss|list|minimize|resources FILE|"
+            "text ID|select INDEX|command ID|answer TITLE PATH\n");
         return 2;
     }
     if (std::strcmp(argv[1], "message") == 0 || std::strcmp(argv[1], "dismiss") == 0) {
@@ -126,6 +172,10 @@ int main(int argc, char** argv) {
         Report(main);
     else if (std::strcmp(argv[1], "close") == 0)
         PostMessageA(main, WM_CLOSE, 0, 0);
+    else if (std::strcmp(argv[1], "list") == 0)
+        PrintPlayList(main);
+    else if (std::strcmp(argv[1], "minimize") == 0)
+        ShowWindow(main, SW_MINIMIZE);
     else if (std::strcmp(argv[1], "find") != 0)
         return 2;
     return 0;
