@@ -7,11 +7,11 @@
 #include "app/toolkit/globals.h"
 #include "app/toolkit/main_window.h"
 #include "app/toolkit/window_main.h"
-#include "app/toolkit/platform_seam.h"
 #include "files/core/dropped_items.h"
 #include "files/core/list_edits.h"
 #include "files/core/list_item_title.h"
 #include "files/core/spc_image.h"
+#include "files/file_name_dialog.h"
 #include "files/file_title.h"
 #include "files/play_list.h"
 #include "files/play_list_boxes.h"
@@ -95,17 +95,10 @@ void AddCollected() {
 }  // namespace
 
 void OpenFileDialog() {
-    char name[kPathBufferSize] = {};
-    OPENFILENAMEA dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = MainObject->MainWindow.Handle();
-    dialog.lpstrFilter = kOpenFilter;
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = name;
-    dialog.nMaxFile = sizeof name;  // 260 characters and the terminator
-    dialog.lpstrTitle = "Open file ...";
-    dialog.Flags = OFN_FILEMUSTEXIST;
-    if (!Platform.GetOpenFileNameA(&dialog)) return;
+    char name[kPathBufferSize];
+    if (!AskFileName(FileDialogKind::Open,
+                     {kOpenFilter, "Open file ...", nullptr, OFN_FILEMUSTEXIST}, name))
+        return;
     switch (ClassifyFile(name)) {
     case KindSpc: OpenSpc(name); break;
     case KindList: LoadListFile(name, true); break;

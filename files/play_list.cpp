@@ -5,11 +5,10 @@
 
 #include "app/core/random_draw.h"
 #include "app/toolkit/globals.h"
-#include "app/toolkit/platform_seam.h"
-#include "app/toolkit/window_main.h"
 #include "files/core/list_item_title.h"
 #include "files/core/play_order.h"
 #include "files/core/spc_image.h"
+#include "files/file_name_dialog.h"
 #include "files/file_title.h"
 #include "files/play_list_boxes.h"
 #include "files/spc_file.h"
@@ -93,16 +92,8 @@ void SaveListDialog() {
     // One pair of description and pattern, each ending in a zero byte, and one more zero
     // byte after it (the literal's own).
     static const char kFilter[] = "Play list file (*.lst) \0*.lst\0";
-    char name[kPathBufferSize] = {};
-    OPENFILENAMEA dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = MainObject->MainWindow.Handle();
-    dialog.lpstrFilter = kFilter;
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = name;
-    dialog.nMaxFile = sizeof name;  // 260 characters and the terminator
-    dialog.lpstrTitle = "Open play list ...   ";
-    dialog.lpstrDefExt = "lst";
-    dialog.Flags = OFN_OVERWRITEPROMPT;
-    if (Platform.GetSaveFileNameA(&dialog)) SaveListFile(name);
+    char name[kPathBufferSize];
+    if (AskFileName(FileDialogKind::Save,
+                    {kFilter, "Open play list ...   ", "lst", OFN_OVERWRITEPROMPT}, name))
+        SaveListFile(name);
 }

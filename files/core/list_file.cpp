@@ -5,12 +5,6 @@
 
 namespace {
 
-// A zero-padded text field: its text runs to the first zero byte or to its width.
-std::string FieldText(const uint8_t* field, size_t width) {
-    const uint8_t* end = std::find(field, field + width, uint8_t{0});
-    return std::string(reinterpret_cast<const char*>(field), end - field);
-}
-
 void PutField(std::vector<uint8_t>& out, const std::string& text, size_t width) {
     const size_t used = std::min(text.size(), width);
     out.insert(out.end(), text.begin(), text.begin() + used);
@@ -23,6 +17,11 @@ int32_t ReadInt32(const uint8_t* p) {
 }
 
 }  // namespace
+
+std::string FieldText(const uint8_t* field, size_t width) {
+    const uint8_t* end = std::find(field, field + width, uint8_t{0});
+    return std::string(reinterpret_cast<const char*>(field), end - field);
+}
 
 bool ParseListFile(const uint8_t* bytes, size_t size, std::vector<ListItemText>* items) {
     // The header read as text up to its first zero must equal the signature, which holds

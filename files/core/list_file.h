@@ -26,6 +26,9 @@ struct ListItemText {
     std::string title;
 };
 
+// A zero-padded text field of a file: its text runs to the first zero byte or to its width.
+std::string FieldText(const uint8_t* field, size_t width);
+
 // bytes: the file's first bytes (up to kListFileMaxUsedBytes are looked at). Returns
 // false when they do not start with the header (also when the file is shorter than it):
 // such a file is ignored and the list stays as it was. Otherwise items receives the

@@ -7,11 +7,6 @@
 
 namespace {
 
-std::string SongTitleText(const char* field) {
-    const char* end = std::find(field, field + kListTitleChars, '\0');
-    return std::string(field, end);
-}
-
 std::string FileTitleText(const char* fileTitle) {
     return std::string(fileTitle, std::min(std::strlen(fileTitle), kListTitleChars));
 }
@@ -22,14 +17,13 @@ static_assert(sizeof(SpcImageLayout::SongTitle) == kListTitleChars, "titles shar
 
 std::string ListTitleOfImage(const SpcImageLayout& image, const char* fileTitle) {
     if (image.SongTitle[0] != 0 && image.TagFlag == kId666TagFlag && image.TitleFromFileName != 1)
-        return SongTitleText(image.SongTitle);
+        return FieldText(reinterpret_cast<const uint8_t*>(image.SongTitle), kListTitleChars);
     return FileTitleText(fileTitle);
 }
 
 std::string ListTitleOfHead(const uint8_t* head, const char* fileTitle) {
-    const char* songTitle =
-        reinterpret_cast<const char*>(head + offsetof(SpcImageLayout, SongTitle));
+    const uint8_t* songTitle = head + offsetof(SpcImageLayout, SongTitle);
     if (songTitle[0] != 0 && head[offsetof(SpcImageLayout, TagFlag)] == kId666TagFlag)
-        return SongTitleText(songTitle);
+        return FieldText(songTitle, kListTitleChars);
     return FileTitleText(fileTitle);
 }
