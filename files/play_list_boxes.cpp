@@ -66,9 +66,14 @@ std::string ItemTitle(int32_t index) {
 
 void PutItem(int32_t index, const std::string& path, const std::string& title) {
     if (index < 0 || index >= ListCount()) index = -1;
-    InsertText(Paths(), index, path);
+    const int32_t pathAt = InsertText(Paths(), index, path);
+    if (pathAt < 0) return;
     const int32_t at = InsertText(Titles(), index, title);
-    Send(Titles(), LB_SETITEMDATA, at, 0);
+    if (at < 0) {
+        Send(Paths(), LB_DELETESTRING, pathAt, 0);  // the lists never differ in length
+        return;
+    }
+    Send(Titles(), LB_SETITEMDATA, at, 0);  // never with -1: that would mark every item
 }
 
 void DeleteItem(int32_t index) {
