@@ -51,11 +51,6 @@ lumivox_link(display_core settings_core)
 lumivox_link(playback_core settings_core display_core)
 lumivox_link(app_core settings_core emu_core display_core)
 
-# What the library's tools linked before the folders had libraries of their own; goes
-# once they link the library alone.
-add_library(player_core INTERFACE)
-target_link_libraries(player_core INTERFACE files_core playback_core)
-
 if(WIN32)
   lumivox_library(app_toolkit app/toolkit)
   lumivox_link(app_toolkit app_core files_core user32 gdi32 comdlg32)

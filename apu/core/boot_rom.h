@@ -4,6 +4,6 @@
 
 constexpr uint16_t kBootRomBase = 0xFFC0;
 extern const uint8_t kBootRom[64];
-// What the reference player holds there instead: zeros, then the reset vector $FFC0 with
+// What game-music-emu holds there instead: zeros, then the reset vector $FFC0 with
 // its bytes the wrong way round. The reference's CPU and DSP both see this while mapped.
 extern const uint8_t kReferenceBootImage[64];

@@ -3,13 +3,11 @@
 #include <cstring>
 
 #include "dsp_register_timing.h"
+#include "dsp_registers.h"
 
 namespace {
 
-constexpr uint8_t kRegKon = 0x4C;
-constexpr uint8_t kRegFlg = 0x6C;
-constexpr uint8_t kRegEndx = 0x7C;
-constexpr int kFirLow = 0x0F;  // FIR tap n is register n * 0x10 + 0x0F
+using namespace dsp_reg;
 
 }  // namespace
 
@@ -19,7 +17,7 @@ void Dsp::attach_ram(uint8_t* ram) {
 
 void Dsp::power_on() {
     uint8_t regs[128] = {};
-    regs[kRegFlg] = 0xE0;  // soft reset, muted, echo writes off
+    regs[kFlg] = 0xE0;  // soft reset, muted, echo writes off
     load_registers(regs, 0);
     carry_frames_ = 0;
     refresh_direct_capacity();
@@ -33,18 +31,18 @@ void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle) {
         v = DspVoice{};
         v.brr_offset = 1;
         update_volume(i);
-        latched_pitch_[i] = (regs_[i * 0x10 + 2] | regs_[i * 0x10 + 3] << 8) & 0x3FFF;
+        latched_pitch_[i] = dsp_reg::pitch(&regs_[i * kVoiceStride]);
     }
     refresh_active();
     std::memset(echo_history_, 0, sizeof echo_history_);
     for (int tap = 0; tap < 8; ++tap)
-        fir_taps_[tap] = static_cast<int8_t>(regs_[tap * 0x10 + kFirLow]);
+        fir_taps_[tap] = static_cast<int8_t>(regs_[tap * kVoiceStride + kFir]);
     echo_offset_ = 0;
     echo_length_ = 0;
     key_sample_ = true;  // the first sample after a load does not poll the keys
     key_on_ = 0;
     key_off_ = 0;
-    key_on_pending_ = regs_[kRegKon];
+    key_on_pending_ = regs_[kKon];
     noise_ = 0x4000;
     rates_.reset();
     next_due_ = static_cast<int64_t>(cycle) + 33;
@@ -76,12 +74,12 @@ void Dsp::write(uint8_t addr, uint8_t value, uint64_t cycle) {
     const int low = addr & 0x0F;
     if (low < 2)
         update_volume(addr >> 4);
-    else if (low == kFirLow)
+    else if (low == kFir)
         fir_taps_[addr >> 4] = static_cast<int8_t>(value);
-    else if (addr == kRegKon)
+    else if (addr == kKon)
         key_on_pending_ = value;
-    else if (addr == kRegEndx)
-        regs_[kRegEndx] = 0;  // any write clears every flag
+    else if (addr == kEndx)
+        regs_[kEndx] = 0;  // any write clears every flag
 }
 
 void Dsp::run_until(uint64_t cycle) {
@@ -142,6 +140,6 @@ void Dsp::update_volume(int voice) {
     fold_voice_peak(voice);
     DspVoice& v = voices_[voice];
     const bool muted = (muted_ >> voice) & 1;
-    v.volume_left = muted ? 0 : static_cast<int8_t>(regs_[voice * 0x10]);
-    v.volume_right = muted ? 0 : static_cast<int8_t>(regs_[voice * 0x10 + 1]);
+    v.volume_left = muted ? 0 : static_cast<int8_t>(regs_[voice * kVoiceStride + kVolL]);
+    v.volume_right = muted ? 0 : static_cast<int8_t>(regs_[voice * kVoiceStride + kVolR]);
 }

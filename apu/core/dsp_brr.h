@@ -4,13 +4,10 @@
 #include <cstdint>
 
 #include "brr_ideal_prediction.h"
+#include "dsp_arithmetic.h"
 #include "dsp_voice.h"
 
 namespace dsp_brr_detail {
-
-inline int clamp16(int x) {
-    return x > 32767 ? 32767 : x < -32768 ? -32768 : x;
-}
 
 // Applies the block's range to a sign-extended nybble. Ranges 13..15 are not meant to
 // be used; the chip keeps only the sign, giving 0 or -2048.

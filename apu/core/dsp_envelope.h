@@ -4,15 +4,15 @@
 #include <cstdint>
 
 #include "dsp_rate_clock.h"
+#include "dsp_registers.h"
 #include "dsp_voice.h"
 
 // `vregs` are the voice's sixteen registers; `env` is the level the step starts from
 // (the stored level, or 0 after an end block or soft reset).
 inline void dsp_step_envelope(DspVoice& v, const uint8_t* vregs, const DspRateClock& rates,
                               int env) {
-    constexpr int kAdsr0 = 5, kAdsr1 = 6, kGain = 7;
-    const int adsr0 = vregs[kAdsr0];
-    int data = vregs[kAdsr1];
+    const int adsr0 = vregs[dsp_reg::kAdsr1];
+    int data = vregs[dsp_reg::kAdsr2];
     int rate;
     if (adsr0 & 0x80) {
         if (v.mode == EnvelopeMode::Sustain) {
@@ -31,7 +31,7 @@ inline void dsp_step_envelope(DspVoice& v, const uint8_t* vregs, const DspRateCl
             env += rate < 31 ? 0x20 : 0x400;
         }
     } else {
-        data = vregs[kGain];
+        data = vregs[dsp_reg::kGain];
         const int mode = data >> 5;
         if (mode < 4) {
             env = data * 0x10;

@@ -2,16 +2,14 @@
 #pragma once
 #include <cstdint>
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#include <emmintrin.h>
-#define DSP_FIR_SSE2 1
-#endif
+#include "dsp_arithmetic.h"
+
 
 // Moves a channel's eight last inputs (oldest first, 16-byte aligned) on by one: the oldest
 // leaves, `sample` comes in last. Stored whole, so that the filter's wide read of it right
 // after comes from the store at once instead of waiting for a narrow store to land.
 inline void dsp_fir_push(int16_t* history, int sample) {
-#ifdef DSP_FIR_SSE2
+#ifdef DSP_SSE2
     __m128i* at = reinterpret_cast<__m128i*>(history);
     _mm_store_si128(at, _mm_insert_epi16(_mm_srli_si128(_mm_load_si128(at), 2), sample, 7));
 #else
@@ -24,7 +22,7 @@ inline void dsp_fir_push(int16_t* history, int sample) {
 // Every product and sum fits 32 bits, so the order of the additions does not matter.
 inline void dsp_fir_filter(const int16_t* left, const int16_t* right, const int16_t* taps,
                            int32_t& out_left, int32_t& out_right) {
-#ifdef DSP_FIR_SSE2
+#ifdef DSP_SSE2
     const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(taps));
     const __m128i l = _mm_madd_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(left)), c);
     const __m128i r = _mm_madd_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(right)), c);

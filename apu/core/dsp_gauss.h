@@ -3,17 +3,14 @@
 #pragma once
 #include <cstdint>
 
+#include "dsp_arithmetic.h"
 #include "dsp_tables.h"
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#include <emmintrin.h>
-#define DSP_GAUSS_SSE2 1
-#endif
 
 // `in` holds four consecutive 16-bit taps, oldest first. Every product and the total fit
 // 32 bits, so the order of the additions does not matter.
 inline int dsp_gauss_sum(const int16_t* in, const dsp_tables::GaussTaps& taps) {
-#ifdef DSP_GAUSS_SSE2
+#ifdef DSP_SSE2
     // One multiply-add gives the two pair sums; one shuffle and add joins them.
     const __m128i d = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in));
     const __m128i w = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(taps.w));

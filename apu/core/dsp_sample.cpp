@@ -5,41 +5,18 @@
 #include <algorithm>
 
 #include "dsp.h"
+#include "dsp_arithmetic.h"
 #include "dsp_brr.h"
 #include "dsp_envelope.h"
 #include "dsp_fir.h"
 #include "dsp_gauss.h"
+#include "dsp_registers.h"
 #include "dsp_tables.h"
 #include "voice_interpolation.h"
 
 namespace {
 
-// Global registers.
-constexpr int kMvolL = 0x0C, kMvolR = 0x1C, kEvolL = 0x2C, kEvolR = 0x3C;
-constexpr int kKoff = 0x5C, kFlg = 0x6C, kEndx = 0x7C;
-constexpr int kEfb = 0x0D, kPmon = 0x2D, kNon = 0x3D, kEon = 0x4D;
-constexpr int kDir = 0x5D, kEsa = 0x6D, kEdl = 0x7D;
-
-// Voice registers, relative to the voice's base.
-constexpr int kPitchL = 2, kPitchH = 3, kSrcn = 4;
-constexpr int kEnvx = 8, kOutx = 9;
-
-constexpr int kFlgReset = 0x80, kFlgMute = 0x40, kFlgEchoOff = 0x20;
-
-inline int clamp16(int x) {
-    if (x > 32767) return 32767;
-    if (x < -32768) return -32768;
-    return x;
-}
-
-// Products of the mix can pass 32 bits on extreme songs; the chip model wraps there.
-inline int32_t wrap_mul(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
-
-inline int32_t wrap_add(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
+using namespace dsp_reg;
 
 inline uint16_t read_le16(const uint8_t* ram, unsigned addr) {
     return static_cast<uint16_t>(ram[addr & 0xFFFF] | ram[(addr + 1) & 0xFFFF] << 8);
@@ -144,7 +121,7 @@ template <bool Plain>
 [[gnu::always_inline]] inline int Dsp::run_voice(int i, const VoiceShared& s, int32_t mix[4],
                                                  int previous_output) {
     DspVoice& v = voices_[i];
-    uint8_t* vr = &regs_[i * 0x10];
+    uint8_t* vr = &regs_[i * kVoiceStride];
     const int bit = 1 << i;
 
     // A released voice at zero level makes no sound and does not move; unless it is
@@ -258,7 +235,7 @@ void Dsp::apply_keys(int i) {
     const int bit = 1 << i;
     if (key_off_ & bit) v.mode = EnvelopeMode::Release;
     if (key_on_ & bit) {
-        const uint8_t* vr = &regs_[i * 0x10];
+        const uint8_t* vr = &regs_[i * kVoiceStride];
         v.kon_delay = 5;
         v.mode = EnvelopeMode::Attack;
         active_ |= bit;
@@ -270,14 +247,13 @@ void Dsp::apply_keys(int i) {
 // The voice decoded the last group of an end block: on to the loop block.
 void Dsp::left_end_block(int i, unsigned dir) {
     DspVoice& v = voices_[i];
-    v.brr_addr = read_le16(ram_, dir + regs_[i * 0x10 + kSrcn] * 4u + 2);
+    v.brr_addr = read_le16(ram_, dir + regs_[i * kVoiceStride + kSrcn] * 4u + 2);
     if (v.kon_delay == 0) regs_[kEndx] |= static_cast<uint8_t>(1 << i);
 }
 
 template <bool Plain>
 int Dsp::voice_pitch(int voice, int modulator) const {
-    const uint8_t* vr = &regs_[voice * 0x10];
-    int pitch = (vr[kPitchL] | vr[kPitchH] << 8) & 0x3FFF;
+    int pitch = dsp_reg::pitch(&regs_[voice * kVoiceStride]);
     if (!Plain && options_.no_pitch_read) pitch = latched_pitch_[voice];
     if (modulator != 0)  // mostly 0: no PMON
         pitch += ((modulator >> 5) * pitch) >> 10;
@@ -306,7 +282,7 @@ void Dsp::set_fast(bool fast) {
     // Voices released meanwhile have long faded; voices keyed on start now.
     for (int i = 0; i < kVoices; ++i) {
         DspVoice& v = voices_[i];
-        const uint8_t* vr = &regs_[i * 0x10];
+        const uint8_t* vr = &regs_[i * kVoiceStride];
         if (fast_keyed_on_ & (1 << i)) {
             v.kon_delay = 5;
             v.mode = EnvelopeMode::Attack;

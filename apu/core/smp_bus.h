@@ -45,7 +45,7 @@ public:
     // Flat mode: plain RAM everywhere, no I/O, timers or ROM (single-instruction vectors).
     void set_flat(bool flat, BusTrace* trace = nullptr);
 
-    // Reproduces how the reference player maps the boot ROM (off by default): it keeps the ROM
+    // Reproduces how game-music-emu maps the boot ROM (off by default): it keeps the ROM
     // image in the RAM the DSP reads and saves the RAM under it aside while the ROM is mapped,
     // so the DSP sees the image there (and its echo writes land on it), CPU writes to
     // $FFC0-$FFFF go to the saved RAM, and unmapping brings the saved RAM back. The CPU reads

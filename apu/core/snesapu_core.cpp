@@ -33,10 +33,10 @@ private:
 SnesApu::SnesApu()
     : machine_(std::make_unique<SpcMachine>()),
       source_(std::make_unique<MachineSource>(*machine_)) {
-    // Songs play exactly as on the reference player, which departs from the hardware in three
+    // Songs play exactly as on game-music-emu, which departs from the hardware in three
     // corners (MUL YA's zero flag, its own image of the mapped boot ROM, which the DSP sees
-    // too, and no read before a store to the DSP data port). The
-    // processor on its own, as its vectors test it, follows the hardware.
+    // too, and no read before a store to the DSP data port). The processor on its own, as
+    // its vectors test it, follows the hardware.
     machine_->set_reference_quirks(true);
     machine_->power_on();
     stage_.configure(output_);
@@ -58,7 +58,7 @@ uint8_t* SnesApu::output_ports() {
 }
 
 bool SnesApu::load_spc(const void* image) {
-    if (!machine_->load_snapshot(static_cast<const uint8_t*>(image), kImageSize)) return false;
+    if (!machine_->load_snapshot(static_cast<const uint8_t*>(image), kSpcImageSize)) return false;
     stage_.restart();
     apply_synthesis();
     publish();
@@ -82,14 +82,14 @@ bool SnesApu::set_options(int mix, int channels, int bits, int rate, int interpo
         synthesis_.interpolation = Interpolation(interpolation);
     else
         ok = false;
-    output_.analog = options & kOptionAnalog;
-    output_.invert_phase = options & kOptionInvertPhase;
-    output_.swap_stereo = options & kOptionSwapStereo;
-    synthesis_.old_adpcm = options & kOptionOldAdpcm;
-    synthesis_.no_echo = options & kOptionNoEcho;
-    synthesis_.no_pitch_read = options & kOptionNoPitchRead;
-    synthesis_.no_pitch_mod = options & kOptionNoPitchMod;
-    synthesis_.no_fir = options & kOptionNoFir;
+    output_.analog = options & snesapu_option::kAnalog;
+    output_.invert_phase = options & snesapu_option::kInvertPhase;
+    output_.swap_stereo = options & snesapu_option::kSwapStereo;
+    synthesis_.old_adpcm = options & snesapu_option::kOldAdpcm;
+    synthesis_.no_echo = options & snesapu_option::kNoEcho;
+    synthesis_.no_pitch_read = options & snesapu_option::kNoPitchRead;
+    synthesis_.no_pitch_mod = options & snesapu_option::kNoPitchMod;
+    synthesis_.no_fir = options & snesapu_option::kNoFir;
     stage_.configure(output_);
     apply_synthesis();
     return ok;
@@ -158,9 +158,8 @@ void SnesApu::seek(uint32_t ticks, bool fast) {
     publish();
 }
 
-SpcCpuRegisters SnesApu::cpu_registers() const {
-    const SpcRegisters r = machine_->registers();
-    return {r.pc, r.a, r.y, r.x, r.psw, r.sp};
+SpcRegisters SnesApu::cpu_registers() const {
+    return machine_->registers();
 }
 
 void SnesApu::publish() {

@@ -7,33 +7,15 @@
 #include <memory>
 
 #include "output_stage.h"
-#include "snesapu_voice_record.h"
+#include "snesapu_interface.h"
+#include "spc700.h"
 #include "synthesis_options.h"
 
 class SpcMachine;
 
-// Option bits of set_options().
-enum : uint32_t {
-    kOptionAnalog = 0x01,       // model of the analog output stage (see analog_filter.h)
-    kOptionOldAdpcm = 0x02,     // older, less exact BRR decoding
-    kOptionInvertPhase = 0x04,  // both channels negated
-    kOptionSwapStereo = 0x08,   // left and right exchanged
-    kOptionNoEcho = 0x10,
-    kOptionNoPitchRead = 0x20,  // pitch registers latched at key-on
-    kOptionNoPitchMod = 0x40,
-    kOptionNoFir = 0x80,
-    kOptionMask = 0xFF,
-};
-
-struct SpcCpuRegisters {
-    uint16_t pc;
-    uint8_t a, y, x, psw, sp;
-};
-
 class SnesApu {
 public:
     static constexpr uint32_t kVersion = 0x20100;
-    static constexpr size_t kImageSize = 66048;
 
     SnesApu();
     ~SnesApu();
@@ -67,7 +49,7 @@ public:
     // the DSP registers advance exactly, voices keyed on meanwhile restart at the end.
     void seek(uint32_t ticks, bool fast);
 
-    SpcCpuRegisters cpu_registers() const;
+    SpcRegisters cpu_registers() const;
 
     // Live state, valid for the object's life.
     uint8_t* ram();

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "snesapu_voice_record.h"
+#include "dsp_registers.h"
+#include "snesapu_interface.h"
 
 namespace {
 
@@ -27,21 +28,22 @@ uint8_t envelope_mode(uint8_t adsr1, uint8_t gain) {
 void describe_voice(const uint8_t* regs, const uint8_t* ram, int voice, uint32_t pitch_scale,
                     const VoiceSynthesisState& state, uint8_t* record) {
     using L = VoiceRecordLayout;
-    const uint8_t* v = regs + voice * 16;
+    namespace r = dsp_reg;
+    const uint8_t* v = regs + voice * r::kVoiceStride;
     const uint8_t caller_bits = record[L::kFlags];
     std::memset(record, 0, L::kSize);
-    const uint32_t entry = (uint32_t(regs[0x5D]) * 256 + uint32_t(v[4]) * 4) & 0xFFFF;
+    const uint32_t entry = (uint32_t(regs[r::kDir]) * 256 + uint32_t(v[r::kSrcn]) * 4) & 0xFFFF;
     record[L::kSampleStart] = ram[entry];
     record[L::kSampleStart + 1] = ram[(entry + 1) & 0xFFFF];
     record[L::kLoopStart] = ram[(entry + 2) & 0xFFFF];
     record[L::kLoopStart + 1] = ram[(entry + 3) & 0xFFFF];
-    const uint32_t pitch = (v[2] | (uint32_t(v[3]) << 8)) & 0x3FFF;
+    const uint32_t pitch = uint32_t(r::pitch(v));
     put16(record + L::kPitch, std::min<uint64_t>(uint64_t(pitch) * pitch_scale >> 16, 0x3FFF));
-    record[L::kEnvx] = v[8];
-    record[L::kOutx] = v[9];
+    record[L::kEnvx] = v[r::kEnvx];
+    record[L::kOutx] = v[r::kOutx];
     record[L::kBrrHeader] = state.brr_header;
     record[L::kFlags] = caller_bits;
-    record[L::kEnvelopeMode] = envelope_mode(v[5], v[7]);
+    record[L::kEnvelopeMode] = envelope_mode(v[r::kAdsr1], v[r::kGain]);
     record[L::kEnvelopeStage] = state.envelope_stage;
     put32(record + L::kEnvelopeLevel, state.envelope_level);
     put32(record + L::kPeakLeft, state.peak_left);

@@ -2,27 +2,6 @@
 
 #include "spc700_idle_loop.h"
 
-// clang-format off
-const uint8_t Spc700::kMaxCycles[256] = {
-     2,  8,  4,  7,  3,  4,  3,  6,  2,  6,  5,  4,  5,  4,  6,  8,
-     4,  8,  4,  7,  4,  5,  5,  6,  5,  5,  6,  5,  2,  2,  4,  6,
-     2,  8,  4,  7,  3,  4,  3,  6,  2,  6,  5,  4,  5,  4,  7,  4,
-     4,  8,  4,  7,  4,  5,  5,  6,  5,  5,  6,  5,  2,  2,  3,  8,
-     2,  8,  4,  7,  3,  4,  3,  6,  2,  6,  4,  4,  5,  4,  6,  6,
-     4,  8,  4,  7,  4,  5,  5,  6,  5,  5,  4,  5,  2,  2,  4,  3,
-     2,  8,  4,  7,  3,  4,  3,  6,  2,  6,  4,  4,  5,  4,  7,  5,
-     4,  8,  4,  7,  4,  5,  5,  6,  5,  5,  5,  5,  2,  2,  3,  6,
-     2,  8,  4,  7,  3,  4,  3,  6,  2,  6,  5,  4,  5,  2,  4,  5,
-     4,  8,  4,  7,  4,  5,  5,  6,  5,  5,  5,  5,  2,  2, 12,  5,
-     3,  8,  4,  7,  3,  4,  3,  6,  2,  6,  4,  4,  5,  2,  4,  4,
-     4,  8,  4,  7,  4,  5,  5,  6,  5,  5,  5,  5,  2,  2,  3,  4,
-     3,  8,  4,  7,  4,  5,  4,  7,  2,  5,  6,  4,  5,  2,  4,  9,
-     4,  8,  4,  7,  5,  6,  6,  7,  4,  5,  5,  5,  2,  2,  8,  3,
-     2,  8,  4,  7,  3,  4,  3,  6,  2,  4,  5,  3,  4,  3,  4,  3,
-     4,  8,  4,  7,  4,  5,  5,  6,  3,  4,  5,  4,  2,  2,  6,  3,
-};
-// clang-format on
-
 namespace {
 
 // ALU row numbers (opcode >> 5).
@@ -258,61 +237,6 @@ SPC_HOT void Spc700::branch(bool taken) {
 SPC_HOT void Spc700::push_pc() {
     push(uint8_t(pc_ >> 8));
     push(uint8_t(pc_));
-}
-
-// Drivers wait for a timer with "MOV reg,counter ; BEQ back" or "BBC counter.0,self". While
-// the counter stays 0 a round changes nothing but the clock (and reloads 0), so the rounds whose
-// read falls before the timer's next count are passed over by moving the clock. Rounds are only
-// skipped while they would all end within the current run, so where the run stops is unchanged.
-SPC_HOT uint64_t Spc700::skip_poll_rounds(uint16_t loop_start, unsigned loop_bytes,
-                                          uint16_t counter_addr, unsigned round,
-                                          unsigned read_offset) {
-    // (Not inside a watched round, which must run as any other round would.)
-    if (!run_end_ || !skip_polls_ || watching_ || bus_.flat() || counter_addr < 0xFD ||
-        counter_addr > 0xFF)
-        return 0;
-    // Code fetched from the I/O page reads registers, which need not repeat.
-    if (loop_start < 0x100 && loop_start + loop_bytes > 0xF0) return 0;
-    uint64_t now = clock_;
-    uint64_t count_at = bus_.next_count(counter_addr - 0xFD, now);
-    if (count_at <= now + read_offset) return 0;
-    // Rounds whose read comes before the count (at least one), as far as the run reaches.
-    uint64_t rounds = (count_at - now - read_offset - 1) / round + 1;
-    uint64_t fit = run_end_ > now ? (run_end_ - now) / round : 0;
-    if (rounds > fit) rounds = fit;
-    clock_ = now + rounds * round;
-    return rounds;
-}
-
-// Called after a taken BEQ, with PC at its target.
-SPC_HOT void Spc700::skip_move_poll() {
-    uint8_t op = bus_.peek(pc_);
-    unsigned length;
-    uint16_t addr;
-    if ((op == 0xE4 || op == 0xF8 || op == 0xEB) && !dp_base_) {
-        length = 2;
-        addr = bus_.peek(uint16_t(pc_ + 1));
-    } else if (op == 0xE5 || op == 0xE9 || op == 0xEC) {
-        length = 3;
-        addr = uint16_t(bus_.peek(uint16_t(pc_ + 1)) | bus_.peek(uint16_t(pc_ + 2)) << 8);
-    } else {
-        return;
-    }
-    if (bus_.peek(uint16_t(pc_ + length)) != 0xF0 ||
-        bus_.peek(uint16_t(pc_ + length + 1)) != uint8_t(-int(length + 2)))
-        return;
-    // The load takes one cycle per byte plus its read; the taken branch four.
-    if (!skip_poll_rounds(pc_, length + 2, addr, length + 1 + 4, length + 1)) return;
-    // As the last skipped round leaves them: the register loaded with 0.
-    // (Assigned by name: a reference to a register would keep them all out of machine
-    // registers in the run loop.)
-    if (op == 0xE4 || op == 0xE5)
-        a_ = 0;
-    else if (op == 0xF8 || op == 0xE9)
-        x_ = 0;
-    else
-        y_ = 0;
-    set_nz(0);
 }
 
 SPC_HOT void Spc700::divide() {
@@ -862,7 +786,7 @@ SPC_HOT void Spc700::execute() {
 
 void Spc700::run_until(uint64_t end) {
     if (bus_.tracing()) {  // tests only: one traced instruction at a time
-        while (!halted_ && bus_.cycle() + kMaxCycles[bus_.peek(pc_)] <= end) step();
+        while (!halted_ && bus_.cycle() + kSpc700MaxCycles[bus_.peek(pc_)] <= end) step();
         return;
     }
     run_on_copy(end, false);

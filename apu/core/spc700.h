@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "smp_bus.h"
+#include "spc700_opcodes.h"
 
 struct SpcRegisters {
     uint16_t pc = 0;
@@ -46,7 +47,7 @@ public:
     // same either way, only faster).
     void set_skip_counter_polls(bool skip) { skip_polls_ = skip; }
 
-    // MUL YA as the reference player computes it (off by default): Z from the whole 16-bit
+    // MUL YA as game-music-emu computes it (off by default): Z from the whole 16-bit
     // product instead of from Y alone.
     void set_reference_quirks(bool on) { quirks_ = on; }
 
@@ -271,10 +272,8 @@ private:
     void run_loop(uint64_t end, bool single);
     // Whether the next instruction runs and is sure to end at or before `end`.
     SPC_HOT bool fits_before(uint64_t end) const {
-        return !halted_ && clock_ + kMaxCycles[bus_.peek(pc_)] <= end;
+        return !halted_ && clock_ + kSpc700MaxCycles[bus_.peek(pc_)] <= end;
     }
-    // Longest duration of each instruction in cycles (conditional branches counted as taken).
-    static const uint8_t kMaxCycles[256];
     void run_on_copy(uint64_t end, bool single);
     void divide();
     uint64_t skip_poll_rounds(uint16_t loop_start, unsigned loop_bytes, uint16_t counter_addr,

@@ -3,20 +3,23 @@
 #include <cstring>
 
 #include "boot_rom.h"
-#include "spc_snapshot.h"
+#include "dsp_registers.h"
+#include "spc_file_layout.h"
 
 namespace {
-// DSP registers the snapshot's echo state is read from.
-constexpr uint8_t kDspFlg = 0x6C, kDspEsa = 0x6D, kDspEdl = 0x7D;
-
-// With echo writes enabled, the echo buffer is filled with 0xFF before play starts, as the
-// reference player does: dumps often hold stale echo data there.
+// With echo writes enabled, the echo buffer is filled with 0xFF before play starts, as
+// game-music-emu does: dumps often hold stale echo data there.
 void clear_echo_buffer(uint8_t* ram, const uint8_t* dsp_regs) {
-    if (dsp_regs[kDspFlg] & 0x20) return;
-    size_t start = size_t(dsp_regs[kDspEsa]) << 8;
-    size_t end = start + size_t(dsp_regs[kDspEdl] & 0x0F) * 0x800;
+    if (dsp_regs[dsp_reg::kFlg] & dsp_reg::kFlgEchoOff) return;
+    size_t start = size_t(dsp_regs[dsp_reg::kEsa]) << 8;
+    size_t end = start + size_t(dsp_regs[dsp_reg::kEdl] & 0x0F) * 0x800;
     if (end > 0x10000) end = 0x10000;
     std::memset(ram + start, 0xFF, end - start);
+}
+
+bool looks_like_snapshot(const uint8_t* image, size_t size) {
+    return image && size >= kSpcImageSize &&
+           std::memcmp(image, kSpcSignature, kSpcSignatureWordsLength) == 0;
 }
 }  // namespace
 
@@ -41,7 +44,7 @@ void SpcMachine::power_on() {
 
 bool SpcMachine::load_snapshot(const uint8_t* image, size_t size) {
     namespace s = spc_snapshot;
-    if (!s::looks_valid(image, size)) return false;
+    if (!looks_like_snapshot(image, size)) return false;
     SpcRegisters regs;
     regs.pc = uint16_t(image[s::kPcLow] | image[s::kPcHigh] << 8);
     regs.a = image[s::kA];

@@ -12,13 +12,12 @@
 #include <cstdint>
 
 #include "dsp.h"
+#include "spc_file_layout.h"
 #include "smp_bus.h"
 #include "spc700.h"
 
 class SpcMachine {
 public:
-    // Size of an SPC snapshot without its extended tag area.
-    static constexpr size_t kSnapshotSize = 0x10200;
     static constexpr unsigned kCyclesPerFrame = 32;
     static constexpr unsigned kCyclesPerTick = 16;
 
@@ -32,7 +31,7 @@ public:
     // Restores a snapshot: registers from the header, RAM, DSP registers, the 64 bytes of extra
     // RAM, and the control/timer/port state held in RAM $F0-$FF. Clocks restart at 0.
     // Returns false (and leaves the machine unchanged) when the image is shorter than
-    // kSnapshotSize or lacks the SPC signature.
+    // kSpcImageSize or lacks the SPC signature.
     bool load_snapshot(const uint8_t* image, size_t size);
 
     // Advances the machine by `cycles` SMP cycles; samples produced meanwhile are discarded.
@@ -47,7 +46,7 @@ public:
     uint8_t* ram() { return bus_.ram(); }
     const uint8_t* ram() const { return bus_.ram(); }
     // The snapshot's 64 bytes of extra RAM, kept for callers; the CPU never maps them: the RAM
-    // under the boot ROM is RAM $FFC0-$FFFF, as the reference player restores it.
+    // under the boot ROM is RAM $FFC0-$FFFF, as game-music-emu restores it.
     uint8_t* extra_ram() { return extra_ram_; }
 
     // What the CPU reads at $F4-$F7 (the other side writes these).
@@ -67,9 +66,10 @@ public:
     // True once SLEEP or STOP has halted the CPU; time (timers, DSP) still advances.
     bool halted() const { return cpu_.halted(); }
 
-    // Off (the default) is the hardware. On reproduces the reference player's two departures
-    // from it, for bit-exact comparison: MUL YA sets Z from the whole product, and the DSP sees
-    // the boot ROM image at $FFC0-$FFFF while the ROM is mapped (see SmpBus). Kept across loads.
+    // Off (the default) is the hardware. On reproduces game-music-emu's three departures from
+    // it, for bit-exact comparison: MUL YA sets Z from the whole product, the DSP sees the boot
+    // ROM image at $FFC0-$FFFF while the ROM is mapped (see SmpBus), and a store to the DSP
+    // data port makes no read of it first (see Spc700). Kept across loads.
     void set_reference_quirks(bool on);
     bool reference_quirks() const { return bus_.reference_quirks(); }
 

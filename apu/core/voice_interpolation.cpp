@@ -1,12 +1,6 @@
 #include "voice_interpolation.h"
 
-namespace {
-
-int clamp16(int64_t x) {
-    return x > 32767 ? 32767 : x < -32768 ? -32768 : int(x);
-}
-
-}  // namespace
+#include "dsp_arithmetic.h"
 
 int interpolate_voice(Interpolation mode, const int32_t* in, int frac) {
     const int64_t p0 = in[0], p1 = in[1], p2 = in[2], p3 = in[3], f = frac;

@@ -1,8 +1,30 @@
 // The DLL's entry points: argument checks and a call into the one SnesApu instance.
-#include "snesapu.h"
-
 #include "snesapu_core.h"
+#include "snesapu_interface.h"
 #include "spc_machine.h"
+
+// Declared from the interface's types, so a definition below that strays from them fails
+// to compile.
+extern "C" {
+EmuAPUFn EmuAPU;
+GetAPUDataFn GetAPUData;
+GetScript700DataFn GetScript700Data;
+GetScript700VersionFn GetScript700Version;
+GetSPCRegsFn GetSPCRegs;
+LoadSPCFileFn LoadSPCFile;
+SeekAPUFn SeekAPU;
+SetAPULengthFn SetAPULength;
+SetAPUOptFn SetAPUOpt;
+SetAPUSmpClkFn SetAPUSmpClk;
+SetDSPAmpFn SetDSPAmp;
+SetDSPEFBCTFn SetDSPEFBCT;
+SetDSPPitchFn SetDSPPitch;
+SetDSPStereoFn SetDSPStereo;
+SetScript700Fn SetScript700;
+SetScript700CallbackFn SetScript700Callback;
+SetTimerTrickFn SetTimerTrick;
+SNESAPUInfoFn SNESAPUInfo;
+}
 
 namespace {
 
@@ -46,8 +68,8 @@ void SNESAPU_CALL GetAPUData(uint8_t** ram, uint8_t** extra_ram, uint8_t** out_p
     give(peak_right, a.peak_right());
 }
 
-void SNESAPU_CALL GetScript700Data(void** base, uint32_t** work, uint16_t** pc, uint32_t** compare0,
-                                   uint32_t** compare1, uint32_t** wait) {
+void SNESAPU_CALL GetScript700Data(void** base, uint32_t** work, uint16_t** pc,
+                                   uint32_t** compare0, uint32_t** compare1, uint32_t** wait) {
     give(base, static_cast<void*>(&script700));
     give(work, script700.work);
     give(pc, &script700.pc);
@@ -63,7 +85,7 @@ uint32_t SNESAPU_CALL GetScript700Version(void) {
 
 void SNESAPU_CALL GetSPCRegs(uint16_t* pc, uint8_t* a, uint8_t* y, uint8_t* x, uint8_t* psw,
                              uint8_t* sp) {
-    const SpcCpuRegisters r = apu().cpu_registers();
+    const SpcRegisters r = apu().cpu_registers();
     if (pc) *pc = r.pc;
     if (a) *a = r.a;
     if (y) *y = r.y;
@@ -85,9 +107,9 @@ uint32_t SNESAPU_CALL SetAPULength(uint32_t song, uint32_t fade) {
     return song + fade;
 }
 
-void SNESAPU_CALL SetAPUOpt(uint32_t mix, uint32_t channels, uint32_t bits, uint32_t rate,
+void SNESAPU_CALL SetAPUOpt(uint32_t mix, uint32_t channels, int32_t bits, uint32_t rate,
                             uint32_t interpolation, uint32_t options) {
-    apu().set_options(int(mix), int(channels), int(bits), int(rate), int(interpolation), options);
+    apu().set_options(int(mix), int(channels), bits, int(rate), int(interpolation), options);
 }
 
 void SNESAPU_CALL SetAPUSmpClk(uint32_t speed) {

@@ -210,7 +210,7 @@ TEST(CpuPollSkip, SongsRenderTheSameSamples) {
                              "elix-smash-it-no-tag.spc", "chrono-trigger-prerelease-wind-scene.spc",
                              "secret-of-mana-v010-binary.spc", "snesgss-sounds-no-tag.spc"}) {
         std::vector<uint8_t> image = read_song(name);
-        ASSERT_GE(image.size(), SpcMachine::kSnapshotSize) << name;
+        ASSERT_GE(image.size(), kSpcImageSize) << name;
         Pair pair;
         pair.load(image);
         std::vector<int16_t> a(2 * 777), b(2 * 777);

@@ -1,4 +1,4 @@
-// The reference-quirks switch: off is the hardware, on reproduces the reference player's
+// The reference-quirks switch: off is the hardware, on reproduces game-music-emu's
 // MUL YA flags and its boot ROM image in the DSP's memory.
 #include <gtest/gtest.h>
 

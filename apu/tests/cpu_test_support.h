@@ -1,29 +1,24 @@
-// Helpers shared by the processor tests: a snapshot image builder and bus timing helpers.
+// Helpers shared by the processor tests: snapshots with chosen registers and bus timing helpers.
 #pragma once
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <vector>
 
 #include "smp_bus.h"
 #include "spc_machine.h"
-#include "spc_snapshot.h"
+#include "spc_file_layout.h"
+#include "spc_image_builder.h"
 
 // A valid snapshot: signature, registers, zeroed RAM and DSP registers.
 inline std::vector<uint8_t> make_snapshot(uint16_t pc, uint8_t a = 0, uint8_t x = 0, uint8_t y = 0,
                                           uint8_t psw = 0, uint8_t sp = 0xEF) {
-    namespace s = spc_snapshot;
-    std::vector<uint8_t> image(s::kSize, 0);
-    const char sig[] = "SNES-SPC700 Sound File Data v0.30";
-    std::memcpy(image.data(), sig, sizeof sig - 1);
-    image[0x21] = image[0x22] = 26;
-    image[s::kPcLow] = uint8_t(pc);
-    image[s::kPcHigh] = uint8_t(pc >> 8);
-    image[s::kA] = a;
-    image[s::kX] = x;
-    image[s::kY] = y;
-    image[s::kPsw] = psw;
-    image[s::kSp] = sp;
+    std::vector<uint8_t> image = blank_spc_image(pc);
+    auto& header = *reinterpret_cast<SpcImageLayout*>(image.data());
+    header.A = a;
+    header.X = x;
+    header.Y = y;
+    header.Psw = psw;
+    header.Sp = sp;
     return image;
 }
 

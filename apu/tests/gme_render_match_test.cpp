@@ -13,6 +13,7 @@
 
 #include "gme_reference.h"
 #include "snesapu_core.h"
+#include "spc_file_layout.h"
 #include "spc_image_builder.h"
 #include "stream_compare.h"
 
@@ -337,7 +338,7 @@ class LibraryDefaultsMatch : public ::testing::TestWithParam<std::string> {};
 TEST_P(LibraryDefaultsMatch, FirstMinuteIsSampleExact) {
     const std::vector<uint8_t> image =
         read_file(std::string(LUMIVOX_SHARED_DIR "/spc/") + GetParam());
-    ASSERT_GE(image.size(), size_t(SnesApu::kImageSize));
+    ASSERT_GE(image.size(), size_t(kSpcImageSize));
     const RenderResult expected = render_reference(image, kFrames);
     ASSERT_TRUE(expected.error.empty()) << expected.error;
 

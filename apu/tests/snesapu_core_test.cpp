@@ -19,7 +19,7 @@ struct Loaded {
     std::vector<uint8_t> image = read_spc(kSong);
     SnesApu apu;
     Loaded() {
-        EXPECT_GE(image.size(), SnesApu::kImageSize);
+        EXPECT_GE(image.size(), kSpcImageSize);
         EXPECT_TRUE(apu.load_spc(image.data()));
     }
 };
@@ -31,7 +31,7 @@ std::vector<int16_t> render16(SnesApu& apu, uint32_t frames, int channels = 2) {
 }
 
 bool same_cpu_state(SnesApu& a, SnesApu& b) {
-    const SpcCpuRegisters x = a.cpu_registers(), y = b.cpu_registers();
+    const SpcRegisters x = a.cpu_registers(), y = b.cpu_registers();
     return x.pc == y.pc && x.a == y.a && x.x == y.x && x.y == y.y && x.psw == y.psw && x.sp == y.sp;
 }
 
@@ -50,7 +50,7 @@ TEST(SnesApuCore, HardwareSettingsGiveTheMachineOutputUnchanged) {
 TEST(SnesApuCore, LoadingRestartsAndRefusesWhatIsNoSnapshot) {
     Loaded lib;
     const auto first = render16(lib.apu, 4000);
-    std::vector<uint8_t> junk(SnesApu::kImageSize, 0x41);
+    std::vector<uint8_t> junk(kSpcImageSize, 0x41);
     EXPECT_FALSE(lib.apu.load_spc(junk.data()));
     EXPECT_EQ(*lib.apu.tick_counter(), 8000u);  // still the old song
     ASSERT_TRUE(lib.apu.load_spc(lib.image.data()));
@@ -120,9 +120,9 @@ TEST(SnesApuCore, OutputOptionBitsOnARealSong) {
         uint32_t option;
         int16_t (*expect)(const std::vector<int16_t>&, size_t, decltype(clip)&);
     } cases[] = {
-        {kOptionInvertPhase,
+        {snesapu_option::kInvertPhase,
          [](const std::vector<int16_t>& r, size_t i, decltype(clip)& c) { return c(-r[i]); }},
-        {kOptionSwapStereo,
+        {snesapu_option::kSwapStereo,
          [](const std::vector<int16_t>& r, size_t i, decltype(clip)&) { return r[i ^ 1]; }},
     };
     for (const auto& c : cases) {
@@ -134,7 +134,7 @@ TEST(SnesApuCore, OutputOptionBitsOnARealSong) {
             ASSERT_EQ(out[i], c.expect(reference, i, clip)) << c.option << " at " << i;
     }
     Loaded analog;
-    analog.apu.set_options(1, 2, 16, 32000, 3, kOptionAnalog);
+    analog.apu.set_options(1, 2, 16, 32000, 3, snesapu_option::kAnalog);
     analog.apu.seek(64000, false);
     const auto filtered = render16(analog.apu, 8000);
     // Softer: less energy in the sample-to-sample differences, yet the same music.

@@ -104,9 +104,9 @@ TEST(SnesApuSynthesis, EachDspOptionChangesTheSoundButNotTheMusic) {
         const char* name;
         void (*setup)(SnesApu&);
     } cases[] = {
-        {"old adpcm", [](SnesApu& a) { set_option(a, kOptionOldAdpcm); }},
-        {"no echo", [](SnesApu& a) { set_option(a, kOptionNoEcho); }},
-        {"no fir", [](SnesApu& a) { set_option(a, kOptionNoFir); }},
+        {"old adpcm", [](SnesApu& a) { set_option(a, snesapu_option::kOldAdpcm); }},
+        {"no echo", [](SnesApu& a) { set_option(a, snesapu_option::kNoEcho); }},
+        {"no fir", [](SnesApu& a) { set_option(a, snesapu_option::kNoFir); }},
         {"no interpolation", [](SnesApu& a) { a.set_options(1, 2, 16, 32000, 0, 0); }},
         {"linear", [](SnesApu& a) { a.set_options(1, 2, 16, 32000, 1, 0); }},
         {"cubic", [](SnesApu& a) { a.set_options(1, 2, 16, 32000, 2, 0); }},
@@ -134,7 +134,7 @@ TEST(SnesApuSynthesis, NoEchoStopsWritingTheEchoBuffer) {
     const struct {
         uint32_t option;
         bool written;
-    } cases[] = {{0, true}, {kOptionNoEcho, false}};
+    } cases[] = {{0, true}, {snesapu_option::kNoEcho, false}};
     for (const auto& c : cases) {
         SnesApu apu;
         ASSERT_TRUE(apu.load_spc(image.data()));
@@ -154,7 +154,7 @@ TEST(SnesApuSynthesis, NoPitchModulationPlaysAsIfPmonWereClear) {
     image[0x10100 + 0x2D] = 0xFE;
     const auto modulated = render_song(image, nullptr, 32000);
     const auto ignored = render_song(
-        image, [](SnesApu& a) { set_option(a, kOptionNoPitchMod); }, 32000);
+        image, [](SnesApu& a) { set_option(a, snesapu_option::kNoPitchMod); }, 32000);
     EXPECT_NE(modulated, unmodulated);
     EXPECT_EQ(ignored, unmodulated);
 }
@@ -191,7 +191,7 @@ TEST(SnesApuSynthesis, NoPitchReadIgnoresPitchWritesUntilTheNextKeyOn) {
     const struct {
         uint32_t option;
         bool follows;
-    } cases[] = {{0, true}, {kOptionNoPitchRead, false}};
+    } cases[] = {{0, true}, {snesapu_option::kNoPitchRead, false}};
     for (const auto& c : cases) {
         SnesApu touched, untouched;
         for (SnesApu* apu : {&touched, &untouched}) {

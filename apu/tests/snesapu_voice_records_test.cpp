@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "snesapu_voice_record.h"
+#include "snesapu_interface.h"
 #include "snesapu_voice_records.h"
 
 TEST(SnesApuVoiceRecords, EnvelopeModeFromAdsrAndGain) {

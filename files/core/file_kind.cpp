@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-const char kSpcSignature[] = "SNES-SPC700 Sound File Data ";
+#include "apu/include/spc_file_layout.h"
+
 const char kListSignature[] = "Velmora Kestrel ListFile v1.0";
 
 namespace {

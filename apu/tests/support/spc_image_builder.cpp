@@ -3,11 +3,12 @@
 #include <cassert>
 #include <cstring>
 
+#include "spc_file_layout.h"
+
 namespace {
 
-constexpr size_t kImageSize = 0x10200;
-constexpr size_t kRamOffset = 0x100;
-constexpr size_t kDspOffset = 0x10100;
+constexpr size_t kRamOffset = spc_snapshot::kRam;
+constexpr size_t kDspOffset = spc_snapshot::kDspRegisters;
 
 // SPC700 opcodes used by the generated programs.
 constexpr uint8_t kMovDpImm = 0x8F;  // MOV dp,#imm   (operands: imm, dp)
@@ -29,14 +30,15 @@ constexpr uint8_t kBeq = 0xF0;
 }  // namespace
 
 std::vector<uint8_t> blank_spc_image(uint16_t pc) {
-    std::vector<uint8_t> image(kImageSize, 0);
-    const char signature[] = "SNES-SPC700 Sound File Data v0.30";
-    std::memcpy(image.data(), signature, sizeof signature - 1);
-    image[0x21] = image[0x22] = 26;
-    image[0x23] = 27;  // no tag
-    image[0x25] = uint8_t(pc);
-    image[0x26] = uint8_t(pc >> 8);
-    image[0x2B] = 0xEF;  // stack pointer
+    std::vector<uint8_t> image(kSpcImageSize, 0);
+    auto& header = *reinterpret_cast<SpcImageLayout*>(image.data());
+    std::memcpy(header.Header, kSpcSignature, kSpcSignatureLength);
+    std::memcpy(header.Header + kSpcSignatureLength, "v0.30", 5);
+    header.HeaderTail[0] = header.HeaderTail[1] = 26;
+    header.TagFlag = 27;  // no tag
+    header.PcLow = uint8_t(pc);
+    header.PcHigh = uint8_t(pc >> 8);
+    header.Sp = 0xEF;
     return image;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "snesapu_core.h"
+#include "spc_file_layout.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST_F(SnesApuDll, VersionResourceCarriesBothStrings) {
 
 TEST_F(SnesApuDll, RendersLikeTheCoreItWraps) {
     const std::vector<uint8_t> image = read_corpus_file("krom-twinkle.spc");
-    ASSERT_GE(image.size(), SnesApu::kImageSize);
+    ASSERT_GE(image.size(), kSpcImageSize);
     fetch_data();
     const struct {
         uint32_t mix, channels;
@@ -140,7 +141,7 @@ TEST_F(SnesApuDll, RendersLikeTheCoreItWraps) {
 
 TEST_F(SnesApuDll, SeekAdvancesTheTickCounter) {
     const std::vector<uint8_t> image = read_corpus_file("krom-twinkle.spc");
-    ASSERT_GE(image.size(), SnesApu::kImageSize);
+    ASSERT_GE(image.size(), kSpcImageSize);
     fetch_data();
     bind<LoadFn>("LoadSPCFile")(image.data());
     EXPECT_EQ(*ticks, 0u);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "snesapu_core.h"
+#include "spc_file_layout.h"
 
 int main(int argc, char** argv) {
     if (argc < 5) {
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
     std::ifstream in(argv[1], std::ios::binary);
     std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), {});
     SnesApu apu;
-    if (image.size() < SnesApu::kImageSize || !apu.load_spc(image.data())) {
+    if (image.size() < kSpcImageSize || !apu.load_spc(image.data())) {
         std::fprintf(stderr, "%s: not an SPC file\n", argv[1]);
         return 1;
     }

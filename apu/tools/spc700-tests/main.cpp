@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "json_value.h"
+#include "spc700_opcodes.h"
 #include "vector_check.h"
 
 #ifndef SPC700_TESTS_DEFAULT_DIR
@@ -30,6 +31,38 @@ bool is_vector_file(const fs::path& p) {
     return p.extension() == ".json" && stem.size() == 2 &&
            std::isxdigit(static_cast<unsigned char>(stem[0])) &&
            std::isxdigit(static_cast<unsigned char>(stem[1]));
+}
+
+// The opcode table against one opcode's vectors: no vector may take longer than its cycle
+// count and one must take exactly that long; unless the instruction always jumps, one must
+// move the PC on by its length. "" when they agree.
+std::string check_opcode_row(uint8_t opcode, const JsonValue& tests) {
+    const Spc700Opcode& row = kSpc700Opcodes[opcode];
+    const bool always_jumps = row.bytes == 1 ? (opcode & 0x0F) == 0x01 || opcode == 0x0F ||
+                                                   opcode == 0x6F || opcode == 0x7F
+                                             : opcode == 0x1F || opcode == 0x2F ||
+                                                   opcode == 0x3F || opcode == 0x4F ||
+                                                   opcode == 0x5F;
+    size_t longest = 0;
+    bool moved_by_length = false;
+    for (const JsonValue& test : tests.items) {
+        const JsonValue* cycles = test.find("cycles");
+        const JsonValue* initial = test.find("initial");
+        const JsonValue* final_state = test.find("final");
+        if (!cycles || !initial || !final_state) continue;
+        longest = std::max(longest, cycles->items.size());
+        const JsonValue* from = initial->find("pc");
+        const JsonValue* to = final_state->find("pc");
+        if (from && to && ((long(to->number) - long(from->number)) & 0xFFFF) == row.bytes)
+            moved_by_length = true;
+    }
+    if (longest != row.cycles)
+        return std::string(row.mnemonic) + ": the table says " + std::to_string(row.cycles) +
+               " cycles, the vectors take at most " + std::to_string(longest);
+    if (!always_jumps && !moved_by_length)
+        return std::string(row.mnemonic) + ": no vector moves the PC by the table's " +
+               std::to_string(row.bytes) + " bytes";
+    return "";
 }
 
 bool read_file(const fs::path& p, std::string& out) {
@@ -69,6 +102,12 @@ int main(int argc, char** argv) {
             std::printf("%s: unreadable vector file %s\n", stem.c_str(), error.c_str());
             broken = true;
             continue;
+        }
+        const std::string row_fault =
+            check_opcode_row(uint8_t(std::stoul(stem, nullptr, 16)), tests);
+        if (!row_fault.empty()) {
+            std::printf("%s: opcode table: %s\n", stem.c_str(), row_fault.c_str());
+            broken = true;
         }
         long file_failed = 0;
         std::string first;

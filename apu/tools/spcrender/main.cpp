@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     SpcInput input;
     if (!load_spc_input(options.input, input, error)) return fail(error);
 
-    if (input.image.size() < SnesApu::kImageSize)
+    if (input.image.size() < kSpcImageSize)
         return fail(options.input + ": not a usable SPC snapshot");
     auto apu = std::make_unique<SnesApu>();
     // Before the load: the switch decides what the load itself leaves under the boot ROM.
