@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+const char kListSignature[] = "Velmora Kestrel ListFile v1.0";
+static_assert(sizeof kListSignature == kListHeaderSize + 1, "header width");
+
 namespace {
 
 void PutField(std::vector<uint8_t>& out, const std::string& text, size_t width) {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "files/core/file_kind.h"
 #include "files/core/play_list_model.h"
 #include "files/core/spc_image.h"
 
-constexpr size_t kListHeaderSize = 29;  // kListSignature, no terminator
+constexpr size_t kListHeaderSize = 29;
+extern const char kListSignature[];  // kListHeaderSize characters, stored without a terminator
 constexpr size_t kListCountOffset = 29;
 constexpr size_t kListItemsOffset = 33;
 constexpr size_t kListPathChars = kPathBufferSize - 1;  // the longest name the program handles
