@@ -87,7 +87,7 @@ int CWINDOWMAIN::Startup(HINSTANCE instance, LPCSTR className) {
     }
 
     ReadOsVersion();
-    // Menu bar: build it (with the wave device list), attach it and redraw it.
+    BuildMenuBar();
     CreateUiFont();
     CreateControls(instance);
     const SnesApuVersionStrings library = ReadSnesApuVersionStrings(ProgramDir.c_str());
