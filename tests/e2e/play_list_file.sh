@@ -31,8 +31,8 @@ for path, title in zip(paths, titles):
 open(out, "wb").write(lst)
 PY
 
-titles_shown() { probe list | head -n 3; }
-expected_titles=$'Alpha Song\nBeta Song\nGamma Song'
+titles_shown() { probe list; }
+expected_titles=$'Alpha Song\nBeta Song\nGamma Song\nselected 0'
 wait_for_title() {
   local want=$1 tries=0
   until [ "$(probe report | sed -n 's/^title //p')" = "$want" ]; do

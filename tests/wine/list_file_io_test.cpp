@@ -83,4 +83,12 @@ TEST_F(ListFileIoTest, ForeignMissingOrCutFiles) {
     EXPECT_EQ(ListCount(), 0);
 }
 
+TEST_F(ListFileIoTest, RefreshingAfterALoadSelectsTheFirstItem) {
+    const std::string list = WriteList({{"C:\\a.spc", "Alpha"}, {"C:\\b.spc", "Beta"}});
+    LoadListFile(list.c_str(), false);  // as start-up does: the refresh comes later
+    EXPECT_EQ(Selected(), kNoItem);
+    LoadListFile(list.c_str(), true);
+    EXPECT_EQ(Selected(), 0);
+}
+
 }  // namespace
