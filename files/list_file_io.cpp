@@ -33,6 +33,7 @@ void LoadListFile(const char* path, bool refresh) {
         const std::vector<uint8_t> bytes = ReadListBytes(file);
         std::vector<ListItemText> items;
         if (ParseListFile(bytes.data(), bytes.size(), &items)) {
+            const ListRedrawPause quiet;
             ClearItems();
             for (const ListItemText& item : items) PutItem(kNoItem, item.path, item.title);
         }

@@ -80,6 +80,7 @@ bool ReadTitle(const std::string& path, std::string* title) {
 void AddCollected() {
     const int32_t collected =
         static_cast<int32_t>(SendMessageA(SortListHandle(), LB_GETCOUNT, 0, 0));
+    const ListRedrawPause quiet;
     DropPlacement placement(AltButtons != 0, SelectedItem(), ListCount());
     for (int32_t k = 0; k < collected && placement.HasRoom(); ++k) {
         const std::string path = SortedPath(k);

@@ -94,6 +94,15 @@ void ScrollToRow(int32_t row) {
     Send(Titles(), LB_SETTOPINDEX, row, 0);
 }
 
+ListRedrawPause::ListRedrawPause() {
+    Send(Titles(), WM_SETREDRAW, FALSE, 0);
+}
+
+ListRedrawPause::~ListRedrawPause() {
+    Send(Titles(), WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(Titles(), nullptr, TRUE);
+}
+
 int32_t ListBoxMarks::Count() const {
     return ListCount();
 }

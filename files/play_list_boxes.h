@@ -22,6 +22,16 @@ void ClearItems();
 int32_t FirstVisibleRow();
 void ScrollToRow(int32_t row);
 
+// While one lives, PlayListBox is not redrawn item by item: loading a long list or a
+// large drop then takes a moment instead of seconds. It repaints once at the end.
+class ListRedrawPause {
+public:
+    ListRedrawPause();
+    ~ListRedrawPause();
+    ListRedrawPause(const ListRedrawPause&) = delete;
+    ListRedrawPause& operator=(const ListRedrawPause&) = delete;
+};
+
 // The Played marks of PlayListBox and the ShuffleList scratch list, for the order rules.
 class ListBoxMarks final : public PlayListMarks {
 public:

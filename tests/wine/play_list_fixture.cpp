@@ -18,6 +18,7 @@ void PlayListTest::TearDown() {
 }
 
 void PlayListTest::FillList(int count) {
+    const ListRedrawPause quiet;
     for (int i = 0; i < count; ++i)
         PutItem(kNoItem, "C:\\songs\\" + std::to_string(i) + ".spc", "Song " + std::to_string(i));
 }
