@@ -4,6 +4,7 @@
 #include "app/priority.h"
 #include "app/toolkit/globals.h"
 #include "app/toolkit/window_main.h"
+#include "display/glyph_sheet.h"
 #include "emu/load_snesapu.h"
 #include "files/play_list.h"
 #include "playback/core/playback_state.h"
@@ -29,7 +30,7 @@ void CWINDOWMAIN::Shutdown(int status) {
     Settings.TOP = normal.top;
     // Settings file: write Kestrel.ini.
     SaveListFile((ProgramDir + kSavedListName).c_str());
-    // Glyph sheet: release the memory context and the view area's drawing context.
+    ReleaseGlyphSheet(IndicatorStatic.Handle());
 
     DestroyMenus();
     DestroyControls();
