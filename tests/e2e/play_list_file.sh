@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A list file on the command line fills the play list with its titles; "&Selected" plays
 # the selected item, and when it ends (order Down) the next one starts and its title
-# shows. At exit the list is saved as Kestrel.stk, byte for byte the list that was
+# shows in the caption and the view. At exit the list is saved as Kestrel.stk, byte for byte the list that was
 # loaded, and a start without arguments shows it again.
 # Usage: play_list_file.sh DIST SOURCE SHARED   (LUMIVOX_WIN_BUILD, LUMIVOX_PROBE set by CTest)
 . "$(dirname "$0")/play_support.bash"
@@ -55,6 +55,9 @@ wait_for_capture_bytes $((BYTES_PER_SECOND / 2))
 probe minimize  # the caption names the song while minimised
 wait_for_title "Beta Song - Lumivox"
 wait_for_title "Gamma Song - Lumivox"
+# The view area's first line names the item now playing.
+view_title=$(probe text 5046 | head -n 1 | tr -d '\r')
+[ "$view_title" = "Title    : Gamma Song" ] || fail "the view shows: $view_title"
 close_and_expect_clean_exit
 cmp "$work/dist/Kestrel.stk" "$work/songs.lst" || fail "Kestrel.stk differs from the loaded list"
 
