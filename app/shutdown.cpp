@@ -11,6 +11,17 @@
 #include "playback/wave_stream.h"
 #include "settings/core/settings.h"
 
+void CWINDOWMAIN::WriteExitFiles() {
+    if (ExitFilesWritten) return;
+    ExitFilesWritten = true;
+    RECT normal{};
+    MainWindow.GetNormalRect(&normal);  // the restored position, also while minimised
+    Settings.LEFT = normal.left;
+    Settings.TOP = normal.top;
+    SaveSettings();
+    SaveListFile((ProgramDir + kSavedListName).c_str());
+}
+
 void CWINDOWMAIN::Shutdown(int status) {
     if (status != kStartupCompleted) {
         FreeSnesApu();  // holds a module only after status 2
@@ -24,12 +35,7 @@ void CWINDOWMAIN::Shutdown(int status) {
     FreeSnesApu();
     WaveFreeBuffers();
 
-    RECT normal{};
-    MainWindow.GetNormalRect(&normal);  // the restored position, also while minimised
-    Settings.LEFT = normal.left;
-    Settings.TOP = normal.top;
-    // Settings file: write Kestrel.ini.
-    SaveListFile((ProgramDir + kSavedListName).c_str());
+    WriteExitFiles();
     ReleaseGlyphSheet(IndicatorStatic.Handle());
 
     DestroyMenus();

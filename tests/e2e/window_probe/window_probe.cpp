@@ -1,9 +1,9 @@
 // Looks at a running Lumivox from another process: finds its main window, reports its client area,
 // position, caption, focus and every child control, reads its menu bar, or drives it: a menu
-// command, a key, a close request.
+// command, a key, a move, minimising, the session's end, a close request.
 //   window_probe find | report | close | message | dismiss | resources FILE | text ID
-//                menus | command ID | control ID | key VK
-//                list | minimize | select INDEX | answer TITLE PATH
+//                menus | command ID | control ID | key VK | move X Y | minimize | endsession 0|1
+//                list | select INDEX | answer TITLE PATH
 #include <windows.h>
 #include <dlgs.h>
 
@@ -62,6 +62,7 @@ void Report(HWND main) {
     else
         std::printf("focus %s\n", gui.hwndFocus == main ? "main" : "none");
     std::printf("foreground %d\n", GetForegroundWindow() == main ? 1 : 0);
+    std::printf("iconic %d\n", IsIconic(main) ? 1 : 0);
     for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         char className[64] = {};
         GetClassNameA(child, className, sizeof className);
@@ -185,6 +186,27 @@ int AnswerFileDialog(const char* title, const char* path) {
     return 0;
 }
 
+// What the user or the system does to the running window, done from outside. Returns 2
+// for a request it does not know.
+int Act(HWND main, int argc, char** argv) {
+    const std::string what = argv[1];
+    if (what == "move" && argc == 4) {
+        SetWindowPos(main, nullptr, std::atoi(argv[2]), std::atoi(argv[3]), 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else if (what == "minimize" && argc == 2) {
+        ShowWindow(main, SW_MINIMIZE);
+    } else if (what == "endsession" && argc == 3) {
+        SendMessageA(main, WM_ENDSESSION, std::atoi(argv[2]) ? TRUE : FALSE, 0);
+    } else if (what == "select" && argc == 3) {
+        SendMessageA(GetDlgItem(main, 3002), LB_SETCURSEL, std::atoi(argv[2]), 0);
+    } else if (what == "list" && argc == 2) {
+        PrintPlayList(main);
+    } else {
+        return 2;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,13 +222,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "resources") == 0) return ReportResources(argv[2]);
-    if (argc == 4 && std::strcmp(argv[1], "answer") == 0) return AnswerFileDialog(argv[2], argv[3]);
-    if (argc == 3 && std::strcmp(argv[1], "select") == 0) {
-        HWND main = FindMain();
-        if (!main) return 1;
-        SendMessageA(GetDlgItem(main, 3002), LB_SETCURSEL, std::atoi(argv[2]), 0);
-        return 0;
-    }
     if (argc == 3 && std::strcmp(argv[1], "key") == 0) {
         PressKey(static_cast<WORD>(std::atoi(argv[2])));
         return 0;
@@ -227,11 +242,17 @@ int main(int argc, char** argv) {
                     SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
         return 0;
     }
+    if (argc == 4 && std::strcmp(argv[1], "answer") == 0) return AnswerFileDialog(argv[2], argv[3]);
+    for (const char* action : {"move", "minimize", "endsession", "select", "list"}) {
+        if (argc < 2 || std::strcmp(argv[1], action) != 0) continue;
+        HWND main = FindMain();
+        return main ? Act(main, argc, argv) : 1;
+    }
     if (argc != 2) {
         std::fprintf(stderr,
-                     "usage: window_probe find|report|close|message|dismiss|menus|list|minimize|"
-                     "resources FILE|text ID|command ID|control ID|key VK|select INDEX|"
-                     "answer TITLE PATH\n");
+                     "usage: window_probe find|report|close|message|dismiss|menus|resources FILE|"
+                     "text ID|command ID|control ID|key VK|move X Y|minimize|endsession 0|1|list|"
+                     "select INDEX|answer TITLE PATH\n");
         return 2;
     }
     if (std::strcmp(argv[1], "message") == 0 || std::strcmp(argv[1], "dismiss") == 0) {
@@ -251,10 +272,6 @@ int main(int argc, char** argv) {
         return ReportMenus(main);
     else if (std::strcmp(argv[1], "close") == 0)
         PostMessageA(main, WM_CLOSE, 0, 0);
-    else if (std::strcmp(argv[1], "list") == 0)
-        PrintPlayList(main);
-    else if (std::strcmp(argv[1], "minimize") == 0)
-        ShowWindow(main, SW_MINIMIZE);
     else if (std::strcmp(argv[1], "find") != 0)
         return 2;
     return 0;
