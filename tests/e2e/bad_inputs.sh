@@ -10,7 +10,7 @@
 refused=$'Can\'t open file !\r\nIn command line must be specified only one file !!!'
 signature='SNES-SPC700 Sound File Data v0.30'
 songs="$shared/spc"
-mkdir -p "$work/in/folder" "$work/expect"
+mkdir -p "$work/in/folder" "$work/expect" "$work/expect"
 cp "$songs/dkc2-stickerbrush-symphony.spc" "$work/in/a.spc"
 cp "$songs/krom-axel-f.spc" "$work/in/b.spc"
 
@@ -165,6 +165,51 @@ sleep 1
 close_and_expect_clean_exit
 files_kept "$row"
 echo "ok: $row"
+
+# List files named on the command line replace the play list with the complete items they
+# hold, at most 1,024, without a message; the exit saves that list as Kestrel.stk.
+numbered() {
+  local n
+  for ((n = $1; n < $2; n++)); do printf 'C:\\songs\\%04d.spc\nSong %04d\n' "$n" "$n"; done
+}
+mapfile -t items < <(numbered 0 2000)
+list_file 2000 "${items[@]}" >"$work/in/2000.lst"
+list_file 1024 "${items[@]:0:2048}" >"$work/expect/2000.stk"
+list_file -5 "${items[@]:0:4}" >"$work/in/negative.lst"
+list_file 0 >"$work/expect/negative.stk"
+list_file 3 "${items[@]:0:6}" | head -c $((33 + 292 * 2 + 100)) >"$work/in/cut.lst"
+list_file 2 "${items[@]:0:4}" >"$work/expect/cut.stk"
+
+# The play list box's items once start-up has loaded the list: waits for $1 of them.
+wait_for_list_count() {
+  local tries=0 shown
+  while :; do
+    shown=$(probe list | grep -vc '^selected ' || true)
+    [ "$shown" -eq "$1" ] && return 0
+    tries=$((tries + 1))
+    [ "$tries" -lt 60 ] || fail "$2: the play list shows $shown items, not $1"
+    sleep 0.5
+  done
+}
+
+#   row                          list file  items shown
+list_rows=(
+  "list file with N = 2,000"     2000       1024
+  "list file with N = -5"        negative   0
+  "list file with a cut item"    cut        2
+)
+for ((i = 0; i < ${#list_rows[@]}; i += 3)); do
+  row=${list_rows[i]} file=${list_rows[i + 1]} count=${list_rows[i + 2]}
+  place_user_files
+  start_lumivox "$(windows_path "$work/in/$file.lst")"
+  wait_for find
+  wait_for_list_count "$count" "$row"
+  ! probe message >/dev/null 2>&1 || fail "$row: a message was shown: $(probe message)"
+  close_and_expect_clean_exit
+  cmp -s "$work/Kestrel.ini.before" "$work/dist/Kestrel.ini" || fail "$row: Kestrel.ini changed"
+  cmp -s "$work/expect/$file.stk" "$work/dist/Kestrel.stk" || fail "$row: Kestrel.stk is not the list shown"
+  echo "ok: $row"
+done
 
 # Two names without quotes reach the program as one name with a blank, which names no file.
 place_user_files
