@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "dsp_rate_clock.h"
+#include "ram_write_log.h"
 #include "dsp_voice.h"
 #include "synthesis_options.h"
 
@@ -22,6 +23,10 @@ class Dsp {
 public:
     // The 64 KB of sound RAM the DSP reads samples from and writes echo to.
     void attach_ram(uint8_t* ram);
+    // The CPU's stores since the last catch-up, for the hardware's behaviour: each RAM access
+    // of a sample then sees RAM as it was at that access's own cycle (dsp_ram_timing.h).
+    // Null (game-music-emu's behaviour): every access sees RAM as it is at the catch-up.
+    void attach_ram_log(RamWriteLog* log) { ram_log_ = log; }
 
     // Power-on state.
     void power_on();
@@ -86,7 +91,7 @@ private:
     template <bool Plain>
     int interpolate(const DspVoice& v, int bit, const VoiceShared& s, int env) const;
     // Rare steps of a voice, out of the loop's way.
-    [[gnu::noinline]] void start_up_step(DspVoice& v, const uint8_t* vr, unsigned dir);
+    [[gnu::noinline]] void start_up_step(int i, const uint8_t* vr, unsigned dir);
     [[gnu::noinline]] void apply_keys(int i);
     [[gnu::noinline]] void left_end_block(int i, unsigned dir);
     // Recomputes active_ from the voices' states.
@@ -100,6 +105,22 @@ private:
     // (they go first) or there is no buffer.
     void refresh_direct_capacity();
     void update_volume(int voice);
+    // RAM as the access at `tick` of the sample being computed sees it, and the echo unit's
+    // store there. Reads go straight to RAM unless the CPU stored anything during the
+    // sample's accesses or after them.
+    uint8_t ram_at(unsigned addr, int tick) const {
+        return timed_ram_ ? ram_log_->read(ram_, uint16_t(addr), uint64_t(next_due_ + tick))
+                          : ram_[addr & 0xFFFF];
+    }
+    uint16_t ram16_at(unsigned addr, int tick) const {
+        return static_cast<uint16_t>(ram_at(addr, tick) | ram_at(addr + 1, tick) << 8);
+    }
+    void store_echo(unsigned addr, uint8_t value, int tick) {
+        if (timed_ram_)
+            ram_log_->write(ram_, uint16_t(addr), value, uint64_t(next_due_ + tick));
+        else
+            ram_[addr & 0xFFFF] = value;
+    }
 
     static constexpr size_t kCarryFrames = 16;
 
@@ -121,6 +142,8 @@ private:
     uint32_t output_peaks_[kVoices] = {};    // highest absolute output since the last fold
 
     uint8_t* ram_ = nullptr;
+    RamWriteLog* ram_log_ = nullptr;
+    bool timed_ram_ = false;  // the sample being computed reads through ram_log_
     uint8_t regs_[128] = {};
     uint8_t muted_ = 0;
     DspVoice voices_[kVoices] = {};

@@ -4,12 +4,15 @@
 // advances the cycle counter by one before it happens, so an access carries the exact cycle
 // the DSP and the timers must be caught up to.
 //
-// Writes always reach RAM, including $F0-$FF and the area under the boot ROM.
+// Writes always reach RAM, including $F0-$FF and the area under the boot ROM. In the
+// hardware's behaviour (no reference quirks, not flat) every CPU store to RAM is also
+// logged for the DSP (see RamWriteLog).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 #include "boot_rom.h"
+#include "ram_write_log.h"
 #include "smp_timer.h"
 
 class Dsp;
@@ -67,10 +70,12 @@ public:
     }
     SPC_HOT void write(uint16_t addr, uint8_t value) {
         ++cycle_;
-        if (in_io_page(addr) || addr >= write_slow_from_)
+        if (in_io_page(addr) || addr >= write_slow_from_) {
             write_slow(addr, value);
-        else
+        } else {
+            if (logs_stores_) log_store(cycle_, addr);
             ram_[addr] = value;
+        }
     }
     SPC_HOT void idle() {
         ++cycle_;
@@ -82,6 +87,16 @@ public:
     }
 
     uint64_t cycle() const { return cycle_; }
+
+    // The log of CPU stores the DSP reads through, or null when stores are not logged.
+    RamWriteLog* ram_write_log() { return logs_stores_ ? &ram_log_ : nullptr; }
+    bool logs_stores() const { return logs_stores_; }
+    // Logs a CPU store to `addr` at `cycle`, made right after this call; when the log is full
+    // the DSP first catches up to just before it, which makes room.
+    SPC_HOT void log_store(uint64_t cycle, uint16_t addr) {
+        if (ram_log_.full()) make_room_in_log(cycle);
+        ram_log_.record(cycle, addr, ram_[addr]);
+    }
     void set_cycle(uint64_t cycle) { cycle_ = cycle; }
 
     uint8_t* ram() { return ram_; }
@@ -125,6 +140,7 @@ private:
     void swap_under_rom(bool mapped);
     void update_ranges();
     void record(uint16_t addr, uint8_t value, BusEvent::Kind kind);
+    [[gnu::noinline]] void make_room_in_log(uint64_t cycle);
 
     uint64_t cycle_ = 0;
 
@@ -136,6 +152,8 @@ private:
     bool flat_ = false;
     bool rom_mapped_ = false;
     bool quirks_ = false;
+    bool logs_stores_ = true;  // neither quirks nor flat mode
+    RamWriteLog ram_log_;
     uint8_t under_rom_[0x10000 - kBootRomBase] = {};  // RAM under the ROM, with quirks on
     const uint8_t* quirk_image_ = kBootRom;           // what stands in RAM for it then
     BusTrace* trace_ = nullptr;
