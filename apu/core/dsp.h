@@ -91,7 +91,7 @@ private:
     template <bool Plain>
     int interpolate(const DspVoice& v, int bit, const VoiceShared& s, int env) const;
     // Rare steps of a voice, out of the loop's way.
-    [[gnu::noinline]] void start_up_step(int i, const uint8_t* vr, unsigned dir);
+    [[gnu::noinline]] void start_up_step(int i, unsigned dir);
     [[gnu::noinline]] void apply_keys(int i);
     [[gnu::noinline]] void left_end_block(int i, unsigned dir);
     // Recomputes active_ from the voices' states.
@@ -104,6 +104,8 @@ private:
     // Frames may go straight to out_ below this: its capacity, or 0 while frames are carried
     // (they go first) or there is no buffer.
     void refresh_direct_capacity();
+    // What the register just stored at `addr` changes in the DSP's state.
+    void decode_register(int addr);
     void update_volume(int voice);
     // RAM as the access at `tick` of the sample being computed sees it, and the echo unit's
     // store there. Reads go straight to RAM unless the CPU stored anything during the
@@ -127,19 +129,15 @@ private:
     void run_keys_only();
     // Pitch step of a voice; `modulator` is the previous voice's output when PMON applies.
     template <bool Plain>
-    int voice_pitch(int voice, int modulator) const;
+    int voice_pitch(const DspVoice& v, int modulator) const;
 
     SynthesisOptions options_;
     bool plain_voices_ = true;  // options_ leaves the voice loop as the hardware's
     bool plain_echo_ = true;    // and the echo stage
     bool fast_ = false;
-    int fast_keyed_on_ = 0;            // voices keyed on while fast and not keyed off since
-    int latched_pitch_[kVoices] = {};  // pitch at the last key-on, for no_pitch_read
-    // A voice's level is its output times a volume that changes only by register writes, so
-    // the loop keeps the peak output alone; it is weighed by the volume when that changes.
+    int fast_keyed_on_ = 0;  // voices keyed on while fast and not keyed off since
+    // Weighs the voice's peak output by its volume before the volume changes.
     void fold_voice_peak(int voice);
-    uint32_t voice_peaks_[kVoices][2] = {};  // before the shift to 16-bit scale
-    uint32_t output_peaks_[kVoices] = {};    // highest absolute output since the last fold
 
     uint8_t* ram_ = nullptr;
     RamWriteLog* ram_log_ = nullptr;

@@ -129,9 +129,9 @@ template <bool Plain>
         return 0;
     }
     int header = ram_at(v.brr_addr, dsp_ram_timing::header_tick(i));
-    int pitch = voice_pitch<Plain>(i, (s.pmon & bit) ? previous_output : 0);
+    int pitch = voice_pitch<Plain>(v, (s.pmon & bit) ? previous_output : 0);
     if (v.kon_delay > 0) {
-        start_up_step(i, vr, s.dir);
+        start_up_step(i, s.dir);
         if (v.kon_delay == 4) header = 0;
         pitch = 0;
     }
@@ -150,7 +150,7 @@ template <bool Plain>
             mix[3] += right;
         }
         const uint32_t level = static_cast<uint32_t>(output < 0 ? -output : output);
-        output_peaks_[i] = std::max(output_peaks_[i], level);
+        v.meter.output_peak = std::max(v.meter.output_peak, level);
     }
     vr[kOutx] = static_cast<uint8_t>(output >> 8);
 
@@ -170,7 +170,7 @@ template <bool Plain>
             }
             v.envelope = env;
         } else {
-            dsp_step_envelope(v, vr, rates_, env);
+            dsp_step_envelope(v, rates_, env);
         }
     }
 
@@ -218,11 +218,11 @@ template <bool Plain>
 
 // Key-on start-up: fetch the start address, then decode three groups of four samples with
 // the envelope held at zero and no pitch movement.
-void Dsp::start_up_step(int i, const uint8_t* vr, unsigned dir) {
+void Dsp::start_up_step(int i, unsigned dir) {
     DspVoice& v = voices_[i];
     const int delay = --v.kon_delay;
     if (delay == 4) {
-        v.brr_addr = ram16_at((dir + vr[kSrcn] * 4u) & 0xFFFF, dsp_ram_timing::directory_tick(i));
+        v.brr_addr = ram16_at((dir + v.source * 4u) & 0xFFFF, dsp_ram_timing::directory_tick(i));
         v.brr_offset = 1;
         v.write_pos = 0;
     }
@@ -236,11 +236,8 @@ void Dsp::apply_keys(int i) {
     const int bit = 1 << i;
     if (key_off_ & bit) v.mode = EnvelopeMode::Release;
     if (key_on_ & bit) {
-        const uint8_t* vr = &regs_[i * kVoiceStride];
-        v.kon_delay = 5;
-        v.mode = EnvelopeMode::Attack;
+        v.key_on();
         active_ |= bit;
-        latched_pitch_[i] = (vr[kPitchL] | vr[kPitchH] << 8) & 0x3FFF;
         regs_[kEndx] &= static_cast<uint8_t>(~bit);
     }
 }
@@ -248,15 +245,15 @@ void Dsp::apply_keys(int i) {
 // The voice decoded the last group of an end block: on to the loop block.
 void Dsp::left_end_block(int i, unsigned dir) {
     DspVoice& v = voices_[i];
-    v.brr_addr = ram16_at((dir + regs_[i * kVoiceStride + kSrcn] * 4u + 2) & 0xFFFF,
-                          dsp_ram_timing::directory_tick(i));
+    v.brr_addr =
+        ram16_at((dir + v.source * 4u + 2) & 0xFFFF, dsp_ram_timing::directory_tick(i));
     if (v.kon_delay == 0) regs_[kEndx] |= static_cast<uint8_t>(1 << i);
 }
 
 template <bool Plain>
-int Dsp::voice_pitch(int voice, int modulator) const {
-    int pitch = dsp_reg::pitch(&regs_[voice * kVoiceStride]);
-    if (!Plain && options_.no_pitch_read) pitch = latched_pitch_[voice];
+int Dsp::voice_pitch(const DspVoice& v, int modulator) const {
+    int pitch = v.pitch;
+    if (!Plain && options_.no_pitch_read) pitch = v.latched_pitch;
     if (modulator != 0)  // mostly 0: no PMON
         pitch += ((modulator >> 5) * pitch) >> 10;
     if (!Plain && options_.pitch_scale != 0x10000) {
@@ -284,11 +281,8 @@ void Dsp::set_fast(bool fast) {
     // Voices released meanwhile have long faded; voices keyed on start now.
     for (int i = 0; i < kVoices; ++i) {
         DspVoice& v = voices_[i];
-        const uint8_t* vr = &regs_[i * kVoiceStride];
         if (fast_keyed_on_ & (1 << i)) {
-            v.kon_delay = 5;
-            v.mode = EnvelopeMode::Attack;
-            latched_pitch_[i] = (vr[kPitchL] | vr[kPitchH] << 8) & 0x3FFF;
+            v.key_on();
         } else if (v.mode == EnvelopeMode::Release) {
             v.envelope = 0;
         }
