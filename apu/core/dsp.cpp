@@ -116,7 +116,7 @@ void Dsp::catch_up(int64_t cycle, int offset) {
         run_sample();
         next_due_ += 32;
     }
-    if (ram_log_ && !ram_log_->empty())
+    if (ram_log_)
         ram_log_->forget_before(static_cast<uint64_t>(next_due_ + dsp_ram_timing::kEarliestTick));
 }
 

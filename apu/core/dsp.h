@@ -107,22 +107,17 @@ private:
     // What the register just stored at `addr` changes in the DSP's state.
     void decode_register(int addr);
     void update_volume(int voice);
-    // RAM as the access at `tick` of the sample being computed sees it, and the echo unit's
-    // store there. Reads go straight to RAM unless the CPU stored anything during the
-    // sample's accesses or after them.
+    // RAM as the access at `tick` of the sample being computed sees it.
     uint8_t ram_at(unsigned addr, int tick) const {
-        return timed_ram_ ? ram_log_->read(ram_, uint16_t(addr), uint64_t(next_due_ + tick))
-                          : ram_[addr & 0xFFFF];
+        return ram_log_ ? ram_log_->read(ram_, uint16_t(addr), uint64_t(next_due_ + tick))
+                        : ram_[addr & 0xFFFF];
     }
     uint16_t ram16_at(unsigned addr, int tick) const {
         return static_cast<uint16_t>(ram_at(addr, tick) | ram_at(addr + 1, tick) << 8);
     }
-    void store_echo(unsigned addr, uint8_t value, int tick) {
-        if (timed_ram_)
-            ram_log_->write(ram_, uint16_t(addr), value, uint64_t(next_due_ + tick));
-        else
-            ram_[addr & 0xFFFF] = value;
-    }
+    // The echo frame at `addr` through the log: its inputs, and the unit's new values stored.
+    [[gnu::noinline]] void read_echo_frame(unsigned addr, int16_t in[2]) const;
+    [[gnu::noinline]] void store_echo_frame(unsigned addr, int left, int right);
 
     static constexpr size_t kCarryFrames = 16;
 
@@ -141,7 +136,6 @@ private:
 
     uint8_t* ram_ = nullptr;
     RamWriteLog* ram_log_ = nullptr;
-    bool timed_ram_ = false;  // the sample being computed reads through ram_log_
     uint8_t regs_[128] = {};
     uint8_t muted_ = 0;
     DspVoice voices_[kVoices] = {};

@@ -3,6 +3,7 @@
 // The per-voice loop gains from full unrolling and vectorised mixing.
 #pragma GCC optimize("O3")
 #include <algorithm>
+#include <cstring>
 
 #include "dsp.h"
 #include "dsp_arithmetic.h"
@@ -31,8 +32,6 @@ inline void cross_feedback(int32_t& left, int32_t& right, int32_t c) {
 }  // namespace
 
 void Dsp::run_sample() {
-    timed_ram_ = ram_log_ && ram_log_->stores_since(static_cast<uint64_t>(
-                                 next_due_ + dsp_ram_timing::kEarliestTick));
     key_sample_ = !key_sample_;
     if (key_sample_) {
         key_on_pending_ &= ~key_on_;
@@ -290,6 +289,22 @@ void Dsp::set_fast(bool fast) {
     refresh_active();
 }
 
+void Dsp::read_echo_frame(unsigned addr, int16_t in[2]) const {
+    using dsp_ram_timing::kEchoReadTick;
+    in[0] = static_cast<int16_t>(ram16_at(addr, kEchoReadTick[0]));
+    in[1] = static_cast<int16_t>(ram16_at(addr + 2, kEchoReadTick[1]));
+}
+
+void Dsp::store_echo_frame(unsigned addr, int left, int right) {
+    using dsp_ram_timing::kEchoWriteTick;
+    const uint8_t bytes[4] = {static_cast<uint8_t>(left), static_cast<uint8_t>(left >> 8),
+                              static_cast<uint8_t>(right), static_cast<uint8_t>(right >> 8)};
+    for (int k = 0; k < 4; ++k) {
+        const uint64_t cycle = static_cast<uint64_t>(next_due_ + kEchoWriteTick[k / 2]);
+        ram_log_->write(ram_, static_cast<uint16_t>(addr + k), bytes[k], cycle);
+    }
+}
+
 template <bool Plain>
 void Dsp::run_echo(const int32_t mix[4]) {
     const unsigned addr = (regs_[kEsa] * 0x100u + echo_offset_) & 0xFFFF;
@@ -297,11 +312,17 @@ void Dsp::run_echo(const int32_t mix[4]) {
     echo_offset_ += 4;
     if (echo_offset_ >= echo_length_) echo_offset_ = 0;
 
-    // addr is a multiple of 4: the frame's four bytes never wrap.
-    using dsp_ram_timing::kEchoReadTick;
-    using dsp_ram_timing::kEchoWriteTick;
-    const int in_left = static_cast<int16_t>(ram16_at(addr, kEchoReadTick[0]));
-    const int in_right = static_cast<int16_t>(ram16_at(addr + 2, kEchoReadTick[1]));
+    // The frame's four bytes lie in one page (addr is a multiple of 4): when the CPU stored
+    // nothing there, they are plain RAM.
+    const bool logged = ram_log_ && ram_log_->may_hold(static_cast<uint16_t>(addr));
+    uint8_t* frame = ram_ + addr;
+    int16_t in[2];
+    if (logged)
+        read_echo_frame(addr, in);
+    else
+        std::memcpy(in, frame, sizeof in);  // little-endian, as the DSP's
+    const int in_left = in[0];
+    const int in_right = in[1];
 
     int16_t* left = echo_history_[0];
     int16_t* right = echo_history_[1];
@@ -335,10 +356,14 @@ void Dsp::run_echo(const int32_t mix[4]) {
         int r = (mix[3] >> 7) + (wrap_mul(feedback_right, efb) >> 14);
         l = clamp16(l);
         r = clamp16(r);
-        store_echo(addr, static_cast<uint8_t>(l), kEchoWriteTick[0]);
-        store_echo(addr + 1, static_cast<uint8_t>(l >> 8), kEchoWriteTick[0]);
-        store_echo(addr + 2, static_cast<uint8_t>(r), kEchoWriteTick[1]);
-        store_echo(addr + 3, static_cast<uint8_t>(r >> 8), kEchoWriteTick[1]);
+        if (logged) {
+            store_echo_frame(addr, l, r);
+        } else {
+            frame[0] = static_cast<uint8_t>(l);
+            frame[1] = static_cast<uint8_t>(l >> 8);
+            frame[2] = static_cast<uint8_t>(r);
+            frame[3] = static_cast<uint8_t>(r >> 8);
+        }
     }
 
     int out_left = wrap_add(wrap_mul(mix[0], static_cast<int8_t>(regs_[kMvolL])),
