@@ -70,3 +70,12 @@ template <bool IdealPrediction = false>
     v.write_pos = v.write_pos + 4 >= DspVoice::kHistory ? 0 : v.write_pos + 4;
     return left_end_block;
 }
+
+// The same, reading the two data bytes straight from `ram` (for decoding outside the DSP's
+// own timing, as tools and tests do).
+template <bool IdealPrediction = false>
+bool dsp_decode_brr_group(DspVoice& v, const uint8_t* ram, int header) {
+    const uint16_t at = static_cast<uint16_t>(v.brr_addr + v.brr_offset);
+    return dsp_decode_brr_group<IdealPrediction>(v, ram[at] << 8 | ram[static_cast<uint16_t>(at + 1)],
+                                                 header);
+}
