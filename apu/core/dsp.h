@@ -15,8 +15,8 @@
 #include <cstdint>
 
 #include "dsp_rate_clock.h"
-#include "ram_write_log.h"
 #include "dsp_voice.h"
+#include "ram_write_log.h"
 #include "synthesis_options.h"
 
 class Dsp {
