@@ -52,12 +52,6 @@ struct SnesApuTable {
     } Script700Data;
 };
 
-// The voice record's fields the player touches, under the names its code uses.
-constexpr size_t kVoiceRecordSize = VoiceRecordLayout::kSize;
-constexpr size_t kVoiceMuteByte = VoiceRecordLayout::kFlags;  // bit 0: voice muted
-constexpr size_t kVoicePeakLeftOffset = VoiceRecordLayout::kPeakLeft;
-constexpr size_t kVoicePeakRightOffset = VoiceRecordLayout::kPeakRight;
-
 extern SnesApuTable SnesApu;
 // -1 when the library offers the whole Script700 set at the supported engine version.
 extern int32_t Script700Available;

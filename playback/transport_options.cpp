@@ -26,7 +26,8 @@ void TransferOptions() {
     }
     SnesApu.SetDSPAmp(v.amp);
     for (int voice = 0; voice < 8; ++voice) {
-        uint8_t* mute = SnesApu.Voices + voice * kVoiceRecordSize + kVoiceMuteByte;
+        uint8_t* mute =
+            SnesApu.Voices + voice * VoiceRecordLayout::kSize + VoiceRecordLayout::kFlags;
         *mute = VoiceMuteByte(*mute, Settings.MUTE, voice);
     }
 }

@@ -18,9 +18,9 @@ static void ResetPeaks() {
     *SnesApu.PeakLeft = 0;
     *SnesApu.PeakRight = 0;
     for (int v = 0; v < kVoiceCount; ++v) {
-        uint8_t* voice = SnesApu.Voices + v * kVoiceRecordSize;
-        std::memset(voice + kVoicePeakLeftOffset, 0, sizeof(uint32_t));
-        std::memset(voice + kVoicePeakRightOffset, 0, sizeof(uint32_t));
+        uint8_t* voice = SnesApu.Voices + v * VoiceRecordLayout::kSize;
+        std::memset(voice + VoiceRecordLayout::kPeakLeft, 0, sizeof(uint32_t));
+        std::memset(voice + VoiceRecordLayout::kPeakRight, 0, sizeof(uint32_t));
     }
 }
 

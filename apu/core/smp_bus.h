@@ -82,7 +82,7 @@ public:
         if (trace_) record(0, 0, BusEvent::Idle);
     }
     // What a fetch at `addr` would see, without side effects or time.
-    uint8_t peek(uint16_t addr) const {
+    SPC_HOT uint8_t peek(uint16_t addr) const {
         return addr >= rom_from_ ? kBootRom[addr - kBootRomBase] : ram_[addr];
     }
 

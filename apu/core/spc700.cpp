@@ -225,13 +225,19 @@ SPC_HOT void Spc700::bit_op(uint8_t opcode) {
     }
 }
 
-SPC_HOT void Spc700::branch(bool taken) {
+SPC_HOT void Spc700::branch(uint8_t op, bool taken) {
     int8_t offset = int8_t(fetch());
     if (!taken) return;
     idle();
     idle();
     pc_ = uint16_t(pc_ + offset);
-    if (offset < 0) note_loop_head();
+    if (offset < 0) after_backward_jump(op, offset);
+}
+
+SPC_HOT void Spc700::jump(uint16_t target) {
+    const unsigned from = (pc_ - 2) & 0xFFFF;  // just past the opcode
+    pc_ = target;
+    if (pc_ < from) after_backward_jump(0x5F, 0);
 }
 
 SPC_HOT void Spc700::push_pc() {
@@ -550,15 +556,10 @@ SPC_HOT void Spc700::execute() {
             break;
         }
         ROW_CASES(0x03) : ODD_ROW_CASES(0x03) : {  // BBS / BBC dp.bit,rel
-            uint16_t start = uint16_t(pc_ - 1);
-            uint16_t addr = dp(fetch());
-            uint8_t v = read_dp(addr);
+            uint8_t v = read_dp(dp(fetch()));
             idle();
             bool set = (v >> (op >> 5)) & 1;
-            bool taken = (op & 0x10) ? !set : set;
-            branch(taken);
-            if (taken && op == 0x13 && pc_ == start)  // BBC counter.0 waiting on itself
-                skip_poll_rounds(start, 3, addr, 7, 3);
+            branch(op, (op & 0x10) ? !set : set);
             break;
         }
     case 0x0A:
@@ -619,56 +620,41 @@ SPC_HOT void Spc700::execute() {
         break;
 
     // Branches and jumps.
-    case 0x2F: branch(true); break;
-    case 0x10: branch(!flag_n()); break;
-    case 0x30: branch(flag_n()); break;
-    case 0x50: branch(!(psw_ & V)); break;
-    case 0x70: branch(psw_ & V); break;
-    case 0x90: branch(!carry()); break;
-    case 0xB0: branch(carry()); break;
-    case 0xD0: branch(!flag_z()); break;
-    case 0xF0:
-        if (flag_z()) {
-            const uint16_t after = uint16_t(pc_ + 1);
-            branch(true);
-            // A poll loop branches back over its 2- or 3-byte load and itself.
-            const uint16_t back = uint16_t(after - pc_);
-            if (back == 4 || back == 5) skip_move_poll();
-        } else {
-            branch(false);
-        }
-        break;
+    case 0x2F: branch(op, true); break;
+    case 0x10: branch(op, !flag_n()); break;
+    case 0x30: branch(op, flag_n()); break;
+    case 0x50: branch(op, !(psw_ & V)); break;
+    case 0x70: branch(op, psw_ & V); break;
+    case 0x90: branch(op, !carry()); break;
+    case 0xB0: branch(op, carry()); break;
+    case 0xD0: branch(op, !flag_z()); break;
+    case 0xF0: branch(op, flag_z()); break;
     case 0x2E: {  // CBNE dp,rel
         uint8_t v = read_dp(dp(fetch()));
         idle();
-        branch(a_ != v);
+        branch(op, a_ != v);
         break;
     }
     case 0xDE: {  // CBNE dp+X,rel
         uint8_t v = read_dp(addr_dp_indexed(x_));
         idle();
-        branch(a_ != v);
+        branch(op, a_ != v);
         break;
     }
     case 0x6E: {  // DBNZ dp,rel
         uint16_t addr = dp(fetch());
         uint8_t v = uint8_t(read_dp(addr) - 1);
         write_dp(addr, v);
-        branch(v != 0);
+        branch(op, v != 0);
         break;
     }
     case 0xFE:  // DBNZ Y,rel
         dummy_fetch();
         idle();
         y_--;
-        branch(y_ != 0);
+        branch(op, y_ != 0);
         break;
-    case 0x5F: {  // JMP abs
-        const unsigned from = pc_;
-        pc_ = fetch16();
-        if (pc_ < from) note_loop_head();
-        break;
-    }
+    case 0x5F: jump(fetch16()); break;  // JMP abs
     case 0x1F: {  // JMP [abs+X]
         uint16_t addr = uint16_t(fetch16() + x_);
         idle();

@@ -221,7 +221,10 @@ private:
     void shift_memory(uint8_t opcode);
     void word_arith(uint8_t opcode);  // ADDW SUBW CMPW
     void bit_op(uint8_t opcode);      // OR1 AND1 EOR1 MOV1 NOT1
-    void branch(bool taken);
+    // The taken branch of instruction `op` and JMP !abs (after its operand) tell the
+    // idle-loop watch when they go back.
+    void branch(uint8_t op, bool taken);
+    void jump(uint16_t target);
     void push_pc();
 
     // Idle loops: drivers spend most of their time in loops that poll the ports, a timer
@@ -238,6 +241,9 @@ private:
     static constexpr int kWatchBackOff = -256;  // hits to start from after a busy round
     static constexpr int kMaxWatchedInstructions = 64;
     void note_loop_head();
+    // A taken branch of instruction `op` by `offset`, or JMP !abs, went back to PC: it may
+    // close a loop worth watching or a poll worth skipping.
+    void after_backward_jump(uint8_t op, int offset);
     // What a watched round starts from.
     struct LoopState {
         unsigned pc;

@@ -1,7 +1,8 @@
 // The idle-loop passes of the processor: watching one round of a loop and passing over its
 // repeats (see Spc700::note_loop_head), and the timer polls passed over by moving the clock
-// (skip_poll_rounds). The instructions only call in here after a taken branch; inline, as
-// part of the run loop; for spc700.cpp only.
+// (skip_poll_rounds). The instructions themselves know nothing of them: a taken branch or
+// JMP that goes back calls in here (after_backward_jump). Inline, as part of the run loop;
+// for spc700.cpp only.
 #pragma once
 
 #include "spc700.h"
@@ -179,4 +180,14 @@ SPC_HOT void Spc700::skip_move_poll() {
     else
         y_ = 0;
     set_nz(0);
+}
+
+SPC_HOT void Spc700::after_backward_jump(uint8_t op, int offset) {
+    note_loop_head();
+    if (op == 0xF0 && (offset == -4 || offset == -5)) {
+        skip_move_poll();  // BEQ back over a 2- or 3-byte load and itself
+    } else if (op == 0x13 && offset == -3) {
+        // BBC counter.0 waiting on itself.
+        skip_poll_rounds(uint16_t(pc_), 3, dp(bus_.peek(uint16_t(pc_ + 1))), 7, 3);
+    }
 }

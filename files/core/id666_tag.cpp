@@ -1,19 +1,14 @@
 #include "files/core/id666_tag.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
 
-// Offsets of the binary layout; only the converter reads them.
-constexpr size_t kBinDay = 0x9E;
-constexpr size_t kBinMonth = 0x9F;
-constexpr size_t kBinYear = 0xA0;
-constexpr size_t kBinSeconds = 0xA9;
-constexpr size_t kBinFade = 0xAC;
-constexpr size_t kBinArtist = 0xB0;
-constexpr size_t kBinChannelDisables = 0xD0;
-constexpr size_t kBinEmulator = 0xD1;
-constexpr size_t kTagAreaSize = 256;
+namespace binary = id666_binary;  // the binary layout, read only by the converter
+
+// The header, tag included: everything before the RAM.
+constexpr size_t kTagAreaSize = offsetof(SpcImageLayout, Ram);
 
 void WriteDigits(char* out, uint32_t value, int count) {
     uint32_t place = 1;
@@ -22,9 +17,9 @@ void WriteDigits(char* out, uint32_t value, int count) {
 }
 
 void ConvertBinaryDate(SpcImageLayout& image, const uint8_t* tag) {
-    uint32_t day = tag[kBinDay];
-    uint32_t month = tag[kBinMonth];
-    uint32_t year = tag[kBinYear] | (uint32_t(tag[kBinYear + 1]) << 8);
+    uint32_t day = tag[binary::kDay];
+    uint32_t month = tag[binary::kMonth];
+    uint32_t year = tag[binary::kYear] | (uint32_t(tag[binary::kYear + 1]) << 8);
     char* date = image.DumpDate;
     if (year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31) {
         WriteDigits(date, year, 4);
@@ -45,18 +40,19 @@ void ConvertBinaryTag(SpcImageLayout& image) {
 
     ConvertBinaryDate(image, tag);
 
-    uint32_t seconds = tag[kBinSeconds] | (uint32_t(tag[kBinSeconds + 1]) << 8);
+    uint32_t seconds = tag[binary::kPlaySeconds] | (uint32_t(tag[binary::kPlaySeconds + 1]) << 8);
     if (seconds > 999) seconds = 999;
     if (seconds > 0) WriteDigits(image.PlaySeconds, seconds, 3);
 
-    uint32_t fade =
-        tag[kBinFade] | (uint32_t(tag[kBinFade + 1]) << 8) | (uint32_t(tag[kBinFade + 2]) << 16);
+    uint32_t fade = tag[binary::kFadeMilliseconds] |
+                    (uint32_t(tag[binary::kFadeMilliseconds + 1]) << 8) |
+                    (uint32_t(tag[binary::kFadeMilliseconds + 2]) << 16);
     if (fade > 99999) fade = 99999;
     if (fade > 0) WriteDigits(image.FadeMilliseconds, fade, 5);
 
-    std::memcpy(image.Artist, tag + kBinArtist, sizeof image.Artist);
-    image.ChannelDisables = tag[kBinChannelDisables];
-    image.Emulator = tag[kBinEmulator];
+    std::memcpy(image.Artist, tag + binary::kArtist, sizeof image.Artist);
+    image.ChannelDisables = tag[binary::kChannelDisables];
+    image.Emulator = tag[binary::kEmulator];
 }
 
 bool IsDigit(char c) {

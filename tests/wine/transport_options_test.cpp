@@ -13,7 +13,7 @@
 namespace {
 
 uint8_t& MuteByte(int voice) {
-    return SnesApu.Voices[voice * kVoiceRecordSize + kVoiceMuteByte];
+    return SnesApu.Voices[voice * VoiceRecordLayout::kSize + VoiceRecordLayout::kFlags];
 }
 
 TEST_F(TransportTest, StereoTransferInOrderWithRoundedProducts) {
