@@ -33,11 +33,6 @@ private:
 SnesApu::SnesApu()
     : machine_(std::make_unique<SpcMachine>()),
       source_(std::make_unique<MachineSource>(*machine_)) {
-    // Songs play exactly as on game-music-emu, which departs from the hardware in three
-    // corners (MUL YA's zero flag, its own image of the mapped boot ROM, which the DSP sees
-    // too, and no read before a store to the DSP data port). The processor on its own, as
-    // its vectors test it, follows the hardware.
-    machine_->set_reference_quirks(true);
     machine_->power_on();
     stage_.configure(output_);
     stage_.restart();
@@ -156,6 +151,14 @@ void SnesApu::seek(uint32_t ticks, bool fast) {
         stage_.skip(*source_, ticks);
     }
     publish();
+}
+
+void SnesApu::set_reference_mode(bool on) {
+    machine_->set_reference_quirks(on);
+}
+
+bool SnesApu::reference_mode() const {
+    return machine_->reference_quirks();
 }
 
 SpcRegisters SnesApu::cpu_registers() const {

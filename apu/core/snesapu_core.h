@@ -49,6 +49,12 @@ public:
     // the DSP registers advance exactly, voices keyed on meanwhile restart at the end.
     void seek(uint32_t ticks, bool fast);
 
+    // Off (the default) follows the hardware. On reproduces game-music-emu's three
+    // departures from it (see SpcMachine::set_reference_quirks) for sample-exact comparison
+    // with it. Set before load_spc: the load decides what stands under the boot ROM.
+    void set_reference_mode(bool on);
+    bool reference_mode() const;
+
     SpcRegisters cpu_registers() const;
 
     // Live state, valid for the object's life.

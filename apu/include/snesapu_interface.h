@@ -24,10 +24,10 @@
 // GetScript700Data hands out the Script700 state: a base pointer, 8 u32 work registers,
 // the u16 program counter, the two u32 compare parameters and the u32 wait counter.
 //
-// Songs play sample for sample as game-music-emu plays them, including its three
-// departures from the hardware: MUL YA clears Z unless the whole product is zero; while
-// the boot ROM is mapped the DSP sees the ROM image at $FFC0-$FFFF (the RAM under it is
-// kept aside); and a store to the DSP data port is not preceded by a read of it.
+// Songs play as the hardware plays them. game-music-emu departs from it in three corners
+// (MUL YA's Z flag, what its DSP sees under the mapped boot ROM, no read before a store to
+// the DSP data port); the library core has a reference mode that reproduces them, for
+// tools and tests that compare with it sample for sample.
 #pragma once
 #include <cstddef>
 #include <cstdint>
