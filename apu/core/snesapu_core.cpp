@@ -168,9 +168,7 @@ SpcRegisters SnesApu::cpu_registers() const {
 void SnesApu::publish() {
     std::memcpy(dsp_view_, machine_->dsp().registers(), sizeof dsp_view_);
     std::memcpy(out_ports_, machine_->output_ports(), sizeof out_ports_);
-    uint8_t* ram = machine_->ram();
-    const uint8_t* in = machine_->input_ports();
-    if (in != ram + 0xF4) std::memcpy(ram + 0xF4, in, 4);
+    const uint8_t* ram = machine_->ram();
     const Dsp& dsp = machine_->dsp();
     for (int v = 0; v < 8; ++v) {
         const DspVoice& voice = dsp.voice(v);

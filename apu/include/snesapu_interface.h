@@ -16,7 +16,8 @@
 // other side. SetDSPAmp is a 16.16 gain; every format clips at full scale.
 //
 // GetAPUData hands out, once, pointers that stay valid while the library is loaded: 64 KB
-// of SPC700 RAM, 64 bytes of extra RAM, the 4 output ports, the u32 tick counter, the 128
+// of SPC700 RAM exactly as the song left it (the library never writes it on its own, so
+// $F4-$F7 hold the snapshot's port bytes until the song stores to its ports), 64 bytes of extra RAM, the 4 output ports, the u32 tick counter, the 128
 // DSP registers, 8 voice records (VoiceRecordLayout) and the u32 output peaks left and
 // right. Output peaks and voice peaks are absolute levels on the 16-bit scale (32768 =
 // full), the highest reached during the last EmuAPU call unless the caller cleared them.
