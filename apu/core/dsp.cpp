@@ -86,6 +86,11 @@ void Dsp::run_until(uint64_t cycle) {
     catch_up(static_cast<int64_t>(cycle), dsp_timing::kLatestOffset);
 }
 
+void Dsp::run_next_sample() {
+    run_sample();
+    next_due_ += 32;
+}
+
 void Dsp::catch_up(int64_t cycle, int offset) {
     while (cycle - offset >= next_due_) {
         run_sample();

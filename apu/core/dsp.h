@@ -40,6 +40,8 @@ public:
     // Advance to `cycle`, producing every sample that no access at or after `cycle` can
     // still change (those due up to dsp_timing::kLatestOffset cycles before it).
     void run_until(uint64_t cycle);
+    // Produces the next sample now, whatever the clock says.
+    void run_next_sample();
 
     // Where the next samples go: interleaved left/right int16, `frames` stereo frames.
     // Frames carried over from the previous buffer are written first. Frames beyond the

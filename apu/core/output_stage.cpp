@@ -15,16 +15,14 @@ OutputStage::OutputStage() {
 }
 
 void OutputStage::configure(const OutputSettings& settings) {
-    // Gain and option changes while playing must not disturb the converter's history.
-    const bool timing_changed = !configured_ || settings.quality != settings_.quality ||
-                                settings.rate != settings_.rate ||
-                                settings.speed != settings_.speed;
+    // Gain, speed and option changes while playing must not disturb the converter's history.
+    const bool conversion_changed =
+        !configured_ || settings.quality != settings_.quality || settings.rate != settings_.rate;
+    const bool timing_changed = conversion_changed || settings.speed != settings_.speed;
     settings_ = settings;
     configured_ = true;
-    if (!timing_changed) return;
-    const double source_rate = kDspRate * settings_.speed / 65536.0;
-    converter_.configure(settings_.quality, source_rate, settings_.rate);
-    tick_remainder_ = 0;
+    if (timing_changed) tick_remainder_ = 0;
+    if (conversion_changed) converter_.configure(settings_.quality, kDspRate, settings_.rate);
 }
 
 void OutputStage::restart() {
@@ -37,7 +35,7 @@ void OutputStage::restart() {
 }
 
 bool OutputStage::bypass_converter() const {
-    return settings_.rate == 32000 && settings_.speed == 0x10000;
+    return settings_.rate == 32000;
 }
 
 size_t OutputStage::frame_bytes() const {

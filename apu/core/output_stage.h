@@ -1,6 +1,5 @@
 // Everything between the DSP's 32 kHz stereo output and the caller's buffer: stereo
-// separation and the analog model at the DSP rate, rate conversion (which also carries the
-// speed setting), channel swap and phase inversion, amplification, the song fade, output
+// separation and the analog model at the DSP rate, rate conversion, channel swap and phase inversion, amplification, the song fade, output
 // peaks, and the final encoding with clipping.
 //
 // With the hardware's own settings (32 kHz, 16-bit stereo, speed 1, separation 0x8000,
@@ -25,7 +24,7 @@ struct OutputSettings {
     bool swap_stereo = false;
     uint32_t separation = 0x8000;  // 0 mono, 0x8000 as recorded, 0x10000 side signal doubled
     uint32_t amp = 0x10000;        // 16.16 gain
-    uint32_t speed = 0x10000;      // 16.16: song time per output time
+    uint32_t speed = 0x10000;      // 16.16: song time (ticks, fade) per output time
 };
 
 // Produces the DSP's stereo stream on demand.
@@ -40,7 +39,7 @@ public:
     OutputStage();
 
     // New settings take effect from the next frame; the converter starts afresh only when
-    // the rate, the quality or the speed changed.
+    // the rate or the quality changed.
     void configure(const OutputSettings& settings);
     const OutputSettings& settings() const { return settings_; }
 

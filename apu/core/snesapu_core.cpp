@@ -34,6 +34,7 @@ SnesApu::SnesApu()
     : machine_(std::make_unique<SpcMachine>()),
       source_(std::make_unique<MachineSource>(*machine_)) {
     machine_->power_on();
+    machine_->set_speed(output_.speed);
     stage_.configure(output_);
     stage_.restart();
     apply_synthesis();
@@ -69,7 +70,7 @@ bool SnesApu::set_options(int mix, int channels, int bits, int rate, int interpo
     else
         ok = false;
     if (!sample_format_from_bits(bits, &output_.format)) ok = false;
-    if (rate >= 8000 && rate <= 96000)
+    if (rate >= kMinRate && rate <= kMaxRate)
         output_.rate = uint32_t(rate);
     else
         ok = false;
@@ -93,11 +94,11 @@ bool SnesApu::set_options(int mix, int channels, int bits, int rate, int interpo
 void SnesApu::set_speed(uint32_t speed) {
     output_.speed = std::clamp<uint32_t>(speed, 0x1000, 0x80000);
     stage_.configure(output_);
-    apply_synthesis();
+    machine_->set_speed(output_.speed);
 }
 
 void SnesApu::set_pitch_base(uint32_t base) {
-    pitch_base_ = std::clamp<uint32_t>(base, 8000, 128000);
+    pitch_base_ = std::clamp<uint32_t>(base, 8000, kMaxPitchBase);
     apply_synthesis();
 }
 
@@ -120,12 +121,9 @@ void SnesApu::set_length(uint32_t song, uint32_t fade) {
     stage_.fade().set(song, fade);
 }
 
-// The speed setting runs the whole module faster and resamples its output back, which would
-// raise every pitch with it; the voices are scaled by the inverse so that speed changes only
-// the tempo and the pitch base alone sets the pitch.
+// The pitch base scales every voice's pitch step; speed does not touch the DSP at all.
 void SnesApu::apply_synthesis() {
-    const uint64_t scale = (uint64_t(pitch_base_) << 32) / (32000ull * output_.speed);
-    synthesis_.pitch_scale = uint32_t(std::min<uint64_t>(scale, 0xFFFFFFFF));
+    synthesis_.pitch_scale = uint32_t((uint64_t(pitch_base_) << 16) / 32000);
     machine_->dsp().set_options(synthesis_);
     machine_->dsp().set_muted_voices(muted_voices(voices_));
 }

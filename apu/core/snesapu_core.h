@@ -28,13 +28,17 @@ public:
     bool load_spc(const void* image);
 
     // mix 3 selects the better converter, any other value the cheaper one. Each argument
-    // outside its range (channels 1-2; bits 8, 16, 24, 32, -32; rate 8000-96000;
+    // outside its range (channels 1-2; bits 8, 16, 24, 32, -32; rate kMinRate-kMaxRate;
     // interpolation 0-3) leaves that setting as it was; returns false if any was refused.
+    static constexpr int kMinRate = 1000, kMaxRate = 192000;
     bool set_options(int mix, int channels, int bits, int rate, int interpolation,
                      uint32_t options);
 
-    void set_speed(uint32_t speed);              // 16.16, clamped to 1/16..8
-    void set_pitch_base(uint32_t base);          // 32000 normal, clamped to 8000..128000
+    // Tempo, 16.16, clamped to 1/16..8: the processor and its timers run that much faster
+    // while the DSP keeps its rate, so no pitch changes.
+    void set_speed(uint32_t speed);
+    static constexpr uint32_t kMaxPitchBase = 4 * 32768;  // "sync speed" at 400 % sends it
+    void set_pitch_base(uint32_t base);          // 32000 normal, clamped to 8000..kMaxPitchBase
     void set_separation(uint32_t separation);    // clamped to 0..0x10000
     void set_feedback_crosstalk(int32_t value);  // clamped to -32768..32768
     void set_amp(uint32_t amp);                  // 16.16

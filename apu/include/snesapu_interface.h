@@ -4,12 +4,13 @@
 // of 1/64000 s.
 //
 // SetAPUOpt(mix, channels, bits, rate, interpolation, options): mix 3 selects the better
-// rate converter; channels 1 or 2; bits 8, 16, 24, 32, or -32 for 32-bit float; rate 8000
-// to 96000 Hz; interpolation 0 none, 1 linear, 2 cubic, 3 Gaussian; options: the bits of
+// rate converter; channels 1 or 2; bits 8, 16, 24, 32, or -32 for 32-bit float; rate 1000
+// to 192000 Hz; interpolation 0 none, 1 linear, 2 cubic, 3 Gaussian; options: the bits of
 // snesapu_option. A value out of range leaves that setting as it was.
 //
-// SetAPUSmpClk speeds the whole module up or down (tempo, envelopes, echo timing) while
-// the voices keep their pitch; SetDSPPitch alone moves the pitch (base / 32000). The tick
+// SetAPUSmpClk clocks the SPC700 and its timers faster or slower (16.16), so the song's
+// tempo changes; the DSP keeps its rate, so pitch, envelopes and echo delay do not.
+// SetDSPPitch alone moves the pitch (base / 32000, up to 131072). The tick
 // counter counts song time. SetDSPStereo scales the difference between left and right
 // (0 mono, 0x8000 as recorded, 0x10000 doubled). SetDSPEFBCT mixes the echo feedback
 // across channels: each side feeds back (1 + c/32768) / 2 of itself and the rest of the

@@ -64,7 +64,7 @@ TEST(SnesApuCore, RefusedOptionsLeaveTheirSettingAlone) {
         int channels, bits, rate, interpolation;
     } bad[] = {
         {0, 8, 8000, 3}, {3, 8, 8000, 3},  {1, 12, 8000, 3},
-        {1, 8, 7999, 3}, {1, 8, 96001, 3}, {1, 8, 8000, 4},
+        {1, 8, 999, 3}, {1, 8, 192001, 3}, {1, 8, 8000, 4},
     };
     for (const auto& c : bad) {
         Loaded lib;
