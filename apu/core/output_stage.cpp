@@ -106,8 +106,9 @@ void OutputStage::finish(float* stereo, size_t frames) {
             right *= amp * gain;
         }
         if (settings_.channels == 1) left = right = (left + right) / 2.0;
-        const uint32_t peak_left = uint32_t(std::min(std::fabs(left), 32768.0) + 0.5);
-        const uint32_t peak_right = uint32_t(std::min(std::fabs(right), 32768.0) + 0.5);
+        // The level as mixed, before the encoding clips it: meters read loudness past full.
+        const uint32_t peak_left = uint32_t(std::fabs(left) + 0.5);
+        const uint32_t peak_right = uint32_t(std::fabs(right) + 0.5);
         peaks_[0] = std::max(peaks_[0], peak_left);
         peaks_[1] = std::max(peaks_[1], peak_right);
         stereo[2 * i] = float(left);

@@ -47,6 +47,9 @@ public:
     void restart();
 
     SongFade& fade() { return fade_; }
+    // Gain of amplification and fade on the next frame: the loudest a voice is heard from here
+    // on, as the fade only falls.
+    double gain_ahead() const { return settings_.amp / 65536.0 * fade_.gain(elapsed_); }
 
     // Renders `frames` output frames into `out` (in the configured format; null discards).
     void render(FrameSource& source, void* out, size_t frames);
@@ -61,7 +64,8 @@ public:
     size_t frame_bytes() const;
 
     // Live values handed out by address: the 64 kHz tick counter (wraps) and the highest
-    // left and right output levels since the caller last cleared them, on the 16-bit scale.
+    // left and right output levels since the caller last cleared them, on the 16-bit scale
+    // and before clipping (so above 32768 when the output clips).
     uint32_t* tick_counter() { return &tick_; }
     uint32_t* peaks() { return peaks_; }
     uint64_t elapsed_ticks() const { return elapsed_; }

@@ -132,6 +132,7 @@ void* SnesApu::render(void* buffer, uint32_t frames) {
     apply_synthesis();
     stage_.peaks()[0] = stage_.peaks()[1] = 0;
     machine_->dsp().reset_voice_peaks();
+    voice_gain_ = stage_.gain_ahead();
     stage_.render(*source_, buffer, frames);
     publish();
     return static_cast<uint8_t*>(buffer) + size_t(frames) * stage_.frame_bytes();
@@ -174,8 +175,9 @@ void SnesApu::publish() {
         state.brr_header = ram[voice.brr_addr];
         state.envelope_stage = envelope_stage(voice.mode);
         state.envelope_level = uint16_t(voice.envelope);
-        state.peak_left = dsp.voice_peaks(v)[0];
-        state.peak_right = dsp.voice_peaks(v)[1];
+        // As heard: through the amplification and the fade.
+        state.peak_left = uint32_t(dsp.voice_peaks(v)[0] * voice_gain_ + 0.5);
+        state.peak_right = uint32_t(dsp.voice_peaks(v)[1] * voice_gain_ + 0.5);
         describe_voice(dsp_view_, ram, v, synthesis_.pitch_scale, state,
                        voices_ + v * VoiceRecordLayout::kSize);
     }

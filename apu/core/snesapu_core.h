@@ -84,6 +84,7 @@ private:
     OutputSettings output_;
     SynthesisOptions synthesis_;
     uint32_t pitch_base_ = 32000;
+    double voice_gain_ = 1.0;  // amplification and fade over the last render
     uint8_t dsp_view_[128] = {};
     uint8_t voices_[8 * VoiceRecordLayout::kSize] = {};
     uint8_t out_ports_[4] = {};

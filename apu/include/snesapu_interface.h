@@ -21,7 +21,9 @@
 // $F4-$F7 hold the snapshot's port bytes until the song stores to its ports), 64 bytes of extra RAM, the 4 output ports, the u32 tick counter, the 128
 // DSP registers, 8 voice records (VoiceRecordLayout) and the u32 output peaks left and
 // right. Output peaks and voice peaks are absolute levels on the 16-bit scale (32768 =
-// full), the highest reached during the last EmuAPU call unless the caller cleared them.
+// full), the highest reached during the last EmuAPU call unless the caller cleared them:
+// output peaks as mixed, before the output clips (so beyond 32768 at high volume); voice
+// peaks as the voice is heard, through its volume, the amplification and the fade.
 //
 // GetScript700Data hands out the Script700 state: a base pointer, 8 u32 work registers,
 // the u16 program counter, the two u32 compare parameters and the u32 wait counter.
@@ -91,7 +93,7 @@ constexpr uint32_t kMask = 0xFF;
 // The 128-byte record GetAPUData publishes for each voice. Callers read it to show what the
 // voice is doing and write the mute flag; every other byte is rewritten by the library
 // after each render. Levels are absolute values on the 16-bit scale, after the voice's
-// volume. Bytes not listed are zero.
+// volume, the amplification and the fade. Bytes not listed are zero.
 struct VoiceRecordLayout {
     static constexpr size_t kSize = 128;
     // u16 start address of the voice's sample (from DIR and SRCN), little-endian.

@@ -182,6 +182,43 @@ TEST(SnesApuCore, PeaksCoverOnlyTheLastCall) {
     EXPECT_EQ(*lib.apu.peak_right(), 0u);
 }
 
+uint32_t voice_peak(SnesApu& apu, int v, size_t side) {
+    uint32_t value;
+    std::memcpy(&value, apu.voice_records() + v * VoiceRecordLayout::kSize + side, 4);
+    return value;
+}
+
+TEST(SnesApuCore, PeaksMeasureTheLoudnessAsHeard) {
+    Loaded plain, loud;
+    loud.apu.set_amp(0x40000);
+    for (SnesApu* apu : {&plain.apu, &loud.apu}) apu->seek(7 * 64000, false);
+    render16(plain.apu, 32000);
+    render16(loud.apu, 32000);
+    // The meters' top row starts at 37,312: the output's level before it clips.
+    EXPECT_GE(std::max(*loud.apu.peak_left(), *loud.apu.peak_right()), 37312u);
+    EXPECT_GT(*loud.apu.peak_left(), 32768u);
+    for (int v = 0; v < 8; ++v)
+        for (size_t side : {VoiceRecordLayout::kPeakLeft, VoiceRecordLayout::kPeakRight}) {
+            const uint32_t quiet = voice_peak(plain.apu, v, side);
+            EXPECT_NEAR(double(voice_peak(loud.apu, v, side)), 4.0 * quiet, 2.0) << v;
+        }
+
+    // Faded out, the voices still play on in the DSP but nothing of them is heard.
+    loud.apu.set_length(*loud.apu.tick_counter(), 640);
+    render16(loud.apu, 3200);  // through the fade
+    render16(loud.apu, 3200);
+    uint32_t heard = 0;
+    for (int v = 0; v < 8; ++v)
+        for (size_t side : {VoiceRecordLayout::kPeakLeft, VoiceRecordLayout::kPeakRight})
+            heard += voice_peak(loud.apu, v, side);
+    EXPECT_EQ(heard, 0u);
+    EXPECT_EQ(*loud.apu.peak_left() + *loud.apu.peak_right(), 0u);
+    EXPECT_NE(loud.apu.dsp_registers()[0x08] | loud.apu.dsp_registers()[0x18] |
+                  loud.apu.dsp_registers()[0x28] | loud.apu.dsp_registers()[0x38],
+              0)
+        << "some voice is still sounding in the DSP";
+}
+
 TEST(SnesApuCore, SpeedRunsSongTimeFaster) {
     const struct {
         uint32_t speed, ticks;
