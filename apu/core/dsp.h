@@ -62,10 +62,6 @@ public:
     // the hardware.
     void set_options(const SynthesisOptions& options);
 
-    // While fast, samples are neither synthesised nor output: only key-on and key-off are
-    // followed, and leaving fast mode restarts the voices keyed on meanwhile.
-    void set_fast(bool fast);
-
     const DspVoice& voice(int i) const { return voices_[i]; }
     // Highest absolute left and right level of voice i after its volume (16-bit scale)
     // since reset_voice_peaks(); a muted voice stays at 0.
@@ -105,7 +101,6 @@ private:
 
     static constexpr size_t kCarryFrames = 16;
 
-    void run_keys_only();
     // Pitch step of a voice; `modulator` is the previous voice's output when PMON applies.
     template <bool Plain>
     int voice_pitch(int voice, int modulator) const;
@@ -113,8 +108,6 @@ private:
     SynthesisOptions options_;
     bool plain_voices_ = true;  // options_ leaves the voice loop as the hardware's
     bool plain_echo_ = true;    // and the echo stage
-    bool fast_ = false;
-    int fast_keyed_on_ = 0;            // voices keyed on while fast and not keyed off since
     int latched_pitch_[kVoices] = {};  // pitch at the last key-on, for no_pitch_read
     // A voice's level is its output times a volume that changes only by register writes, so
     // the loop keeps the peak output alone; it is weighed by the volume when that changes.

@@ -47,11 +47,6 @@ void Dsp::run_sample() {
         noise_ = (feedback & 0x4000) ^ (noise_ >> 1);
     }
 
-    if (fast_) {
-        run_keys_only();
-        return;
-    }
-
     int32_t mix[4] = {0, 0, 0, 0};  // main left/right, echo left/right
     run_voices(mix);
     if (plain_echo_)
@@ -262,36 +257,6 @@ int Dsp::voice_pitch(int voice, int modulator) const {
         pitch = scaled > 0x3FFF ? 0x3FFF : static_cast<int>(scaled);
     }
     return pitch;
-}
-
-void Dsp::run_keys_only() {
-    if (!key_sample_) return;
-    fast_keyed_on_ = (fast_keyed_on_ & ~key_off_) | key_on_;
-    for (int i = 0; i < kVoices; ++i)
-        if (key_off_ & (1 << i)) voices_[i].mode = EnvelopeMode::Release;
-    regs_[kEndx] &= static_cast<uint8_t>(~key_on_);
-}
-
-void Dsp::set_fast(bool fast) {
-    if (fast == fast_) return;
-    fast_ = fast;
-    if (fast) {
-        fast_keyed_on_ = 0;
-        return;
-    }
-    // Voices released meanwhile have long faded; voices keyed on start now.
-    for (int i = 0; i < kVoices; ++i) {
-        DspVoice& v = voices_[i];
-        const uint8_t* vr = &regs_[i * kVoiceStride];
-        if (fast_keyed_on_ & (1 << i)) {
-            v.kon_delay = 5;
-            v.mode = EnvelopeMode::Attack;
-            latched_pitch_[i] = (vr[kPitchL] | vr[kPitchH] << 8) & 0x3FFF;
-        } else if (v.mode == EnvelopeMode::Release) {
-            v.envelope = 0;
-        }
-    }
-    refresh_active();
 }
 
 template <bool Plain>

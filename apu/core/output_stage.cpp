@@ -133,22 +133,41 @@ void OutputStage::render(FrameSource& source, void* out, size_t frames) {
     }
 }
 
-void OutputStage::skip(FrameSource& source, uint64_t ticks) {
+void OutputStage::skip(FrameSource& source, uint64_t ticks, bool fast) {
     const uint64_t target = elapsed_ + ticks;
     const double frames_per_tick =
         double(settings_.rate) * 65536.0 / (double(kTicksPerSecond) * settings_.speed);
     while (elapsed_ < target) {
         const double estimate = std::floor(double(target - elapsed_) * frames_per_tick);
         const size_t n = size_t(std::max(1.0, std::min(estimate, double(kChunk))));
-        render(source, nullptr, n);
+        if (fast)
+            render_unheard(source, n);
+        else
+            render(source, nullptr, n);
     }
 }
 
-void OutputStage::jump(uint64_t dsp_frames) {
-    const uint64_t ticks = dsp_frames * 2;
-    elapsed_ += ticks;
-    tick_ += uint32_t(ticks);
-    converter_.reset();
-    analog_.reset();
-    tick_remainder_ = 0;
+// What render() does to the state, without the output: the source and the filters run,
+// the converter moves on by `frames` outputs without computing them, the ticks advance.
+void OutputStage::render_unheard(FrameSource& source, size_t frames) {
+    if (bypass_converter()) {
+        dsp_buffer_.resize(frames * 2);
+        mixed_.resize(frames * 2);
+        source.render(dsp_buffer_.data(), frames);
+        if (settings_.analog) shape_dsp_frames(dsp_buffer_.data(), mixed_.data(), frames);
+    } else {
+        size_t done = 0;
+        while (done < frames) {
+            const size_t need = std::min(converter_.input_needed(frames - done), kChunk);
+            if (need > 0) {
+                dsp_buffer_.resize(need * 2);
+                shaped_.resize(need * 2);
+                source.render(dsp_buffer_.data(), need);
+                shape_dsp_frames(dsp_buffer_.data(), shaped_.data(), need);
+                converter_.push(shaped_.data(), need);
+            }
+            done += converter_.pull(nullptr, frames - done);
+        }
+    }
+    advance_ticks(frames);
 }

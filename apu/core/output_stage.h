@@ -54,12 +54,10 @@ public:
     // Renders `frames` output frames into `out` (in the configured format; null discards).
     void render(FrameSource& source, void* out, size_t frames);
 
-    // Plays on by `ticks` of song time, rendering everything and discarding it.
-    void skip(FrameSource& source, uint64_t ticks);
-
-    // Accounts for `dsp_frames` DSP samples produced outside this stage (a fast seek);
-    // the conversion history is dropped since it no longer joins up.
-    void jump(uint64_t dsp_frames);
+    // Plays on by `ticks` of song time, discarding the output. Every state (converter,
+    // filters, ticks) ends where rendering would leave it; `fast` only leaves out computing
+    // what is never heard: the converter's outputs, gain, fade, peaks.
+    void skip(FrameSource& source, uint64_t ticks, bool fast = false);
 
     size_t frame_bytes() const;
 
@@ -72,6 +70,7 @@ public:
 
 private:
     void produce(FrameSource& source, float* stereo, size_t frames);
+    void render_unheard(FrameSource& source, size_t frames);
     void shape_dsp_frames(const int16_t* in, float* out, size_t frames);
     void finish(float* stereo, size_t frames);
     void advance_ticks(size_t frames);

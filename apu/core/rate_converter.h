@@ -29,7 +29,8 @@ public:
     void push(const float* stereo, size_t frames);
 
     // Produces up to `frames` interleaved stereo outputs from what was pushed; returns
-    // how many were produced.
+    // how many were produced. With a null `stereo` the outputs are passed over uncomputed,
+    // leaving the converter exactly where computing them would.
     size_t pull(float* stereo, size_t frames);
 
 private:

@@ -140,15 +140,7 @@ void* SnesApu::render(void* buffer, uint32_t frames) {
 
 void SnesApu::seek(uint32_t ticks, bool fast) {
     apply_synthesis();
-    if (fast) {
-        const uint64_t frames = ticks / 2;
-        machine_->dsp().set_fast(true);
-        machine_->run_cycles(frames * SpcMachine::kCyclesPerFrame);
-        machine_->dsp().set_fast(false);
-        stage_.jump(frames);
-    } else {
-        stage_.skip(*source_, ticks);
-    }
+    stage_.skip(*source_, ticks, fast);
     publish();
 }
 

@@ -49,8 +49,9 @@ public:
     // Renders `frames` frames in the current format; returns the end of what was written.
     void* render(void* buffer, uint32_t frames);
 
-    // Plays on by `ticks` without output. Fast skips sound synthesis: processor, timers and
-    // the DSP registers advance exactly, voices keyed on meanwhile restart at the end.
+    // Plays on by `ticks` without output. Fast or not, the song ends up exactly where
+    // rendering would leave it and sounds the same from there; fast leaves out what is never
+    // heard (the final mix, rate conversion, gain and fade).
     void seek(uint32_t ticks, bool fast);
 
     // Off (the default) follows the hardware. On reproduces game-music-emu's three

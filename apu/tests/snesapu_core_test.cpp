@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "snesapu_core.h"
@@ -92,23 +93,30 @@ TEST(SnesApuCore, SlowSeekEqualsRenderingThrough) {
     }
 }
 
-TEST(SnesApuCore, FastSeekLandsOnTheSameProcessorStateAsSlowSeek) {
-    Loaded slow, fast;
-    slow.apu.seek(10 * 64000, false);
-    fast.apu.seek(10 * 64000, true);
-    EXPECT_EQ(*slow.apu.tick_counter(), *fast.apu.tick_counter());
-    EXPECT_TRUE(same_cpu_state(slow.apu, fast.apu));
-    EXPECT_EQ(std::memcmp(slow.apu.output_ports(), fast.apu.output_ports(), 4), 0);
-    // Sound RAM outside the echo buffer (which only synthesis writes) matches too.
-    const uint8_t* regs = slow.apu.dsp_registers();
-    const size_t echo_start = size_t(regs[0x6D]) << 8, echo_size = size_t(regs[0x7D] & 15) * 2048;
-    for (size_t a = 0; a < 0x10000; ++a) {
-        if (a >= echo_start && a < echo_start + std::max<size_t>(echo_size, 4)) continue;
-        ASSERT_EQ(slow.apu.ram()[a], fast.apu.ram()[a]) << std::hex << a;
-    }
-    // Playback goes on from there: the song is still playing, not stuck or silent.
-    const auto after = render16(fast.apu, 32000);
-    EXPECT_TRUE(std::any_of(after.begin(), after.end(), [](int16_t s) { return s != 0; }));
+TEST(SnesApuCore, FastSeekLandsExactlyWhereSlowSeekDoes) {
+    const char* const songs[] = {kSong, "secret-of-mana-v010-binary.spc", "krom-twinkle.spc",
+                                 "dkc2-stickerbrush-symphony.spc"};
+    const struct { int mix, rate; uint32_t options; } formats[] = {
+        {1, 32000, 0}, {3, 44100, snesapu_option::kAnalog}};
+    for (const char* song : songs)
+        for (const auto& f : formats) {
+            const std::vector<uint8_t> image = read_spc(song);
+            SnesApu slow, fast;
+            for (SnesApu* apu : {&slow, &fast}) {
+                ASSERT_TRUE(apu->load_spc(image.data())) << song;
+                ASSERT_TRUE(apu->set_options(f.mix, 2, 16, f.rate, 3, f.options));
+            }
+            slow.seek(9 * 64000 + 777, false);
+            fast.seek(9 * 64000 + 777, true);
+            const std::string where = std::string(song) + " at " + std::to_string(f.rate);
+            EXPECT_EQ(*slow.tick_counter(), *fast.tick_counter()) << where;
+            EXPECT_TRUE(same_cpu_state(slow, fast)) << where;
+            // Every register, ENVX, OUTX and ENDX included, and all of RAM, echo included.
+            EXPECT_EQ(std::memcmp(slow.dsp_registers(), fast.dsp_registers(), 128), 0) << where;
+            EXPECT_EQ(std::memcmp(slow.ram(), fast.ram(), 0x10000), 0) << where;
+            EXPECT_EQ(render16(slow, uint32_t(f.rate) * 3), render16(fast, uint32_t(f.rate) * 3))
+                << where;
+        }
 }
 
 TEST(SnesApuCore, OutputOptionBitsOnARealSong) {
