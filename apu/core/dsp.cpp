@@ -34,6 +34,7 @@ void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle) {
         latched_pitch_[i] = dsp_reg::pitch(&regs_[i * kVoiceStride]);
     }
     refresh_active();
+    stale_outx_ = 0;
     std::memset(echo_history_, 0, sizeof echo_history_);
     for (int tap = 0; tap < 8; ++tap)
         fir_taps_[tap] = static_cast<int8_t>(regs_[tap * kVoiceStride + kFir]);
@@ -60,6 +61,7 @@ void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle) {
 uint8_t Dsp::read(uint8_t addr, uint64_t cycle) {
     addr &= 0x7F;
     catch_up(static_cast<int64_t>(cycle), dsp_timing::register_offset(addr));
+    if ((addr & 0x0F) == kOutx) resolve_outx(addr >> 4);
     return regs_[addr];
 }
 
@@ -70,6 +72,7 @@ bool Dsp::ready_for(uint8_t addr, uint64_t cycle) const {
 void Dsp::write(uint8_t addr, uint8_t value, uint64_t cycle) {
     catch_up(static_cast<int64_t>(cycle), dsp_timing::register_offset(addr));
     if (addr >= 0x80) return;
+    if ((addr & 0x0F) == kOutx) stale_outx_ &= ~(1 << (addr >> 4));
     regs_[addr] = value;
     const int low = addr & 0x0F;
     if (low < 2)

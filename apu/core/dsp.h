@@ -62,6 +62,11 @@ public:
     // the hardware.
     void set_options(const SynthesisOptions& options);
 
+    // While not heard (a seek), a voice whose output reaches neither the echo buffer nor
+    // another voice is not interpolated: its OUTX is made only if read, and on returning to
+    // heard. The frames produced meanwhile are not the sound; everything else is exact.
+    void set_heard(bool heard);
+
     const DspVoice& voice(int i) const { return voices_[i]; }
     // Highest absolute left and right level of voice i after its volume (16-bit scale)
     // since reset_voice_peaks(); a muted voice stays at 0.
@@ -81,8 +86,11 @@ private:
     // One voice's sample; returns its output, which modulates the next voice's pitch.
     template <bool Plain>
     int run_voice(int i, const VoiceShared& s, int32_t mix[4], int previous_output);
+    // A voice's output from its four interpolation inputs and the envelope.
     template <bool Plain>
-    int interpolate(const DspVoice& v, int bit, const VoiceShared& s, int env) const;
+    int interpolate(const int16_t* in, int frac, int bit, const VoiceShared& s, int env) const;
+    // OUTX of a voice left stale while unheard, from what it would have been made of.
+    void resolve_outx(int voice);
     // Rare steps of a voice, out of the loop's way.
     [[gnu::noinline]] void start_up_step(DspVoice& v, const uint8_t* vr, unsigned dir);
     [[gnu::noinline]] void apply_keys(int i);
@@ -106,6 +114,15 @@ private:
     int voice_pitch(int voice, int modulator) const;
 
     SynthesisOptions options_;
+    bool heard_ = true;
+    struct UnheardOutput {
+        int16_t in[4];
+        int frac;
+        int env;
+        bool exact;
+    };
+    UnheardOutput unheard_[kVoices] = {};
+    int stale_outx_ = 0;  // voices whose OUTX awaits resolve_outx
     bool plain_voices_ = true;  // options_ leaves the voice loop as the hardware's
     bool plain_echo_ = true;    // and the echo stage
     int latched_pitch_[kVoices] = {};  // pitch at the last key-on, for no_pitch_read

@@ -6,6 +6,8 @@
 
 namespace {
 constexpr size_t kChunk = 512;  // frames rendered per step
+// DSP frames queued ahead of the clock or carried between buffers, at most, with room.
+constexpr uint64_t kUnheardMargin = 64;
 constexpr double kDspRate = 32000.0;
 constexpr uint64_t kTicksPerSecond = 64000;
 }  // namespace
@@ -137,14 +139,25 @@ void OutputStage::skip(FrameSource& source, uint64_t ticks, bool fast) {
     const uint64_t target = elapsed_ + ticks;
     const double frames_per_tick =
         double(settings_.rate) * 65536.0 / (double(kTicksPerSecond) * settings_.speed);
+    // Frames up to the last ones the converter's history and the source's lead may hand on
+    // to what is heard after the skip are not heard at all; the analog model remembers all.
+    const uint64_t tail_frames =
+        (bypass_converter() ? 0 : uint64_t(converter_.taps())) + kUnheardMargin;
+    const uint64_t tail = settings_.analog ? UINT64_MAX
+                                           : tail_frames * 2 * settings_.speed / 65536 + 2;
     while (elapsed_ < target) {
         const double estimate = std::floor(double(target - elapsed_) * frames_per_tick);
         const size_t n = size_t(std::max(1.0, std::min(estimate, double(kChunk))));
-        if (fast)
+        if (fast) {
+            // Heard from the chunk that ends inside the tail on.
+            source.set_heard(double(target - elapsed_) - double(n) / frames_per_tick <=
+                             double(tail));
             render_unheard(source, n);
-        else
+        } else {
             render(source, nullptr, n);
+        }
     }
+    source.set_heard(true);
 }
 
 // What render() does to the state, without the output: the source and the filters run,

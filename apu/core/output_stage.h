@@ -32,6 +32,9 @@ class FrameSource {
 public:
     virtual ~FrameSource() = default;
     virtual void render(int16_t* stereo, size_t frames) = 0;
+    // Whether the frames rendered from now on are heard; unheard frames may be anything, as
+    // long as the source's own state stays exact.
+    virtual void set_heard(bool) {}
 };
 
 class OutputStage {

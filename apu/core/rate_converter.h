@@ -19,6 +19,9 @@ public:
     // Input and output rates in Hz; the input rate may be fractional (speed changes).
     void configure(ConverterQuality quality, double in_rate, double out_rate);
 
+    // Input frames each output is made of: how far back the history reaches.
+    int taps() const { return taps_; }
+
     // Forget all history: the next input is the start of a new stream.
     void reset();
 

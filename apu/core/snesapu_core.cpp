@@ -25,6 +25,7 @@ class SnesApu::MachineSource : public FrameSource {
 public:
     explicit MachineSource(SpcMachine& machine) : machine_(machine) {}
     void render(int16_t* stereo, size_t frames) override { machine_.render(stereo, frames); }
+    void set_heard(bool heard) override { machine_.dsp().set_heard(heard); }
 
 private:
     SpcMachine& machine_;

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "dsp_registers.h"
 #include "snesapu_core.h"
 #include "snesapu_corpus.h"
+#include "spc_image_builder.h"
 #include "spc_machine.h"
 
 namespace {
@@ -93,14 +95,33 @@ TEST(SnesApuCore, SlowSeekEqualsRenderingThrough) {
     }
 }
 
+// A voice out of the echo whose OUTX the program keeps copying into another voice's pitch:
+// what a seek reads of a voice it does not interpolate.
+std::vector<uint8_t> outx_reading_image() {
+    using namespace dsp_reg;
+    SpcImageBuilder b;
+    b.preset(kDir, 0x20)
+        .directory_entry(0x20, 0, 0x3000, 0x3000)
+        .put(0x3000, make_brr(16, 3, {10, 11}, 3));
+    for (int v : {0, 1})
+        b.preset(uint8_t(v * kVoiceStride + kVolL), 0x50)
+            .preset(uint8_t(v * kVoiceStride + kPitchH), 0x08)
+            .preset(uint8_t(v * kVoiceStride + kGain), 0x7F);
+    b.preset(kMvolL, 0x7F).preset(kMvolR, 0x7F).preset(kFlg, 0).preset(kKon, 0x03);
+    b.copy_loop(kOutx, kVoiceStride + kPitchL, 40000);
+    return b.build();
+}
+
 TEST(SnesApuCore, FastSeekLandsExactlyWhereSlowSeekDoes) {
-    const char* const songs[] = {kSong, "secret-of-mana-v010-binary.spc", "krom-twinkle.spc",
-                                 "dkc2-stickerbrush-symphony.spc"};
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> songs;
+    for (const char* name : {kSong, "secret-of-mana-v010-binary.spc", "krom-twinkle.spc",
+                             "dkc2-stickerbrush-symphony.spc"})
+        songs.emplace_back(name, read_spc(name));
+    songs.emplace_back("OUTX read while seeking", outx_reading_image());
     const struct { int mix, rate; uint32_t options; } formats[] = {
-        {1, 32000, 0}, {3, 44100, snesapu_option::kAnalog}};
-    for (const char* song : songs)
+        {1, 32000, 0}, {3, 44100, 0}, {3, 48000, snesapu_option::kAnalog}};
+    for (const auto& [song, image] : songs)
         for (const auto& f : formats) {
-            const std::vector<uint8_t> image = read_spc(song);
             SnesApu slow, fast;
             for (SnesApu* apu : {&slow, &fast}) {
                 ASSERT_TRUE(apu->load_spc(image.data())) << song;
@@ -108,7 +129,7 @@ TEST(SnesApuCore, FastSeekLandsExactlyWhereSlowSeekDoes) {
             }
             slow.seek(9 * 64000 + 777, false);
             fast.seek(9 * 64000 + 777, true);
-            const std::string where = std::string(song) + " at " + std::to_string(f.rate);
+            const std::string where = song + " at " + std::to_string(f.rate);
             EXPECT_EQ(*slow.tick_counter(), *fast.tick_counter()) << where;
             EXPECT_TRUE(same_cpu_state(slow, fast)) << where;
             // Every register, ENVX, OUTX and ENDX included, and all of RAM, echo included.
