@@ -1,7 +1,7 @@
 // The program's own keys, applied inside the message loop before dispatch, whatever
 // window the message is for.
 #include "app/core/loop_keys.h"
-#include "app/core/option_routes.h"
+#include "settings/core/option_commands.h"
 #include "app/message_loop.h"
 #include "app/toolkit/globals.h"
 #include "app/toolkit/main_window.h"

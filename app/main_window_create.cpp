@@ -84,16 +84,6 @@ void CWINDOWMAIN::CreateStatics(HINSTANCE instance, const std::string& aboutText
               287, 96);
 }
 
-void CWINDOWMAIN::DestroyMenus() {
-    CMENU* const order[] = {&FileMenu,     &DeviceMenu,        &ChannelsMenu,   &BitsMenu,
-                            &RateMenu,     &InterpolationMenu, &PitchMenu,      &SeparationMenu,
-                            &FeedbackMenu, &SpeedMenu,         &VolumeMenu,     &MuteMenu,
-                            &MiscMenu,     &PlayTimeMenu,      &OrderMenu,      &ViewMenu,
-                            &PriorityMenu, &OptionsMenu,       &PlaySelectMenu, &PlayListMenu,
-                            &MenuBar};
-    for (CMENU* menu : order) menu->Destroy();
-}
-
 void CWINDOWMAIN::DestroyControls() {
     TransmitStatic.Destroy();
     IndicatorStatic.Destroy();

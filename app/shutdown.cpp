@@ -4,6 +4,7 @@
 #include "app/priority.h"
 #include "app/toolkit/globals.h"
 #include "app/toolkit/window_main.h"
+#include "display/glyph_sheet.h"
 #include "emu/load_snesapu.h"
 #include "playback/core/playback_state.h"
 #include "playback/wave_stream.h"
@@ -28,7 +29,7 @@ void CWINDOWMAIN::Shutdown(int status) {
     Settings.TOP = normal.top;
     // Settings file: write Kestrel.ini.
     // Play list: save Kestrel.stk in ProgramDir.
-    // Glyph sheet: release the memory context and the view area's drawing context.
+    ReleaseGlyphSheet(IndicatorStatic.Handle());
 
     DestroyMenus();
     DestroyControls();

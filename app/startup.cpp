@@ -13,6 +13,8 @@
 #include "app/toolkit/main_window.h"
 #include "app/toolkit/window_main.h"
 #include "app/window_layout.h"
+#include "display/glyph_sheet.h"
+#include "display/view_area.h"
 #include "emu/core/load_messages.h"
 #include "emu/load_snesapu.h"
 #include "emu/snesapu_version_strings.h"
@@ -89,12 +91,13 @@ int CWINDOWMAIN::Startup(HINSTANCE instance, LPCSTR className) {
     }
 
     ReadOsVersion();
-    // Menu bar: build it (with the wave device list), attach it and redraw it.
+    BuildMenuBar();
     CreateUiFont();
     CreateControls(instance);
     const SnesApuVersionStrings library = ReadSnesApuVersionStrings(ProgramDir.c_str());
     CreateStatics(instance, ComposeAboutText(library.Description, library.ProductVersion));
-    // Glyph sheet: the view area's drawing context and the memory context kept for the run.
+    PrepareGlyphSheet(IndicatorStatic.Handle(), instance);
+    AttachViewArea(IndicatorStatic.Handle());
 
     FileLoaded = 0;
     PlaybackState.DeviceOpen = PlaybackState.Paused = 0;

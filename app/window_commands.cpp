@@ -8,8 +8,9 @@
 #include "files/open_dialog_and_drops.h"
 #include "files/play_list.h"
 #include "playback/core/playback_state.h"
-#include "playback/core/transport_enables.h"
+#include "settings/core/control_rules.h"
 #include "playback/transport.h"
+#include "settings/core/settings.h"
 #include "settings/update_controls.h"
 
 namespace {
@@ -38,6 +39,18 @@ void RestartCommand() {
 }
 void StopCommand() {
     if (CurrentEnables().stop) ClosePlayback(false);
+}
+
+// Likewise the speed steps stop at the ends of the ladder, and seeking needs sound playing.
+SpeedButtonEnables CurrentSpeedEnables() {
+    return SpeedButtonsEnabled(AltButtons != 0, PlaybackState.DeviceOpen != 0,
+                               PlaybackState.Paused != 0, Settings.SPEED);
+}
+void SlowCommand() {
+    if (CurrentSpeedEnables().slow) SlowOrRewind();
+}
+void FastCommand() {
+    if (CurrentSpeedEnables().fast) FastOrForward();
 }
 
 }  // namespace
@@ -75,8 +88,8 @@ void RouteControl(uint32_t controlId, uint32_t code) {
     case ControlAction::ToggleChannel:
         SetChannelMute(static_cast<uint8_t>(route.argument), kMuteToggle);
         break;
-    case ControlAction::SlowOrRewind: SlowOrRewind(); break;
-    case ControlAction::FastOrForward: FastOrForward(); break;
+    case ControlAction::SlowOrRewind: SlowCommand(); break;
+    case ControlAction::FastOrForward: FastCommand(); break;
     case ControlAction::MoveUp: MoveUp(); break;
     case ControlAction::MoveDown: MoveDown(); break;
     case ControlAction::SaveList: SaveListDialog(); break;

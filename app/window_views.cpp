@@ -2,6 +2,8 @@
 #include "app/core/view_choice.h"
 #include "app/toolkit/globals.h"
 #include "app/window_proc.h"
+#include "display/core/indicator_meters.h"
+#include "display/view_area.h"
 #include "files/core/spc_image.h"
 #include "settings/core/settings.h"
 #include "settings/update_controls.h"
@@ -32,8 +34,8 @@ void ClickView() {
 
 void RefreshView() {
     if (FileLoaded) {
-        // Switching to the graphic indicator resets its meters, and every view recomposes
-        // the view area's text; both arrive with the indicator and the text views.
+        if (Settings.INFO == 0) ResetMeters();
+        ShowViewTemplate();
     }
     UpdateControls();
 }

@@ -7,6 +7,7 @@
 #   display_win ──> emu_win
 #   every *_win ──> app_toolkit (window classes, the main object, shell state) and its core
 #   app_core ──> settings_core, emu_core, display_core
+#   display_core ──> settings_core, files_core, snesapu_interface
 #   playback_core ──> settings_core, display_core
 #   files_core, emu_core ──> snesapu_interface (the library's interface and file layout)
 #
@@ -47,7 +48,7 @@ foreach(folder settings display emu files playback app)
 endforeach()
 lumivox_link(emu_core snesapu_interface)
 lumivox_link(files_core snesapu_interface)
-lumivox_link(display_core settings_core)
+lumivox_link(display_core settings_core files_core snesapu_interface)
 lumivox_link(playback_core settings_core display_core)
 lumivox_link(app_core settings_core emu_core display_core)
 
@@ -68,9 +69,10 @@ if(WIN32)
   lumivox_link(app_win app_core settings_win files_win playback_win display_win emu_win
     app_toolkit user32)
 
+  include(cmake/view_bitmaps.cmake)
   if(EXISTS ${CMAKE_SOURCE_DIR}/app/main.cpp)
-    add_executable(Lumivox WIN32 ${CMAKE_SOURCE_DIR}/app/main.cpp
-      ${CMAKE_SOURCE_DIR}/resources/lumivox.rc)
+    add_executable(Lumivox WIN32 ${CMAKE_SOURCE_DIR}/app/main.cpp)
+    lumivox_embed_view_bitmaps(Lumivox ${CMAKE_SOURCE_DIR}/resources/lumivox.rc)
     target_link_libraries(Lumivox PRIVATE app_win)
     set_target_properties(Lumivox PROPERTIES OUTPUT_NAME Lumivox
       RUNTIME_OUTPUT_DIRECTORY ${LUMIVOX_DIST_DIR})

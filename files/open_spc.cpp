@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/toolkit/main_window.h"
+#include "display/view_area.h"
 #include "files/core/id666_tag.h"
 #include "files/core/spc_image.h"
 #include "files/spc_file.h"
@@ -44,7 +45,7 @@ void OpenSpc(const char* path) {
     TakeTitleFromFileName(path);
     NormalizeTag(SpcImage);
     // Script700 support: look for the companion script of this path when available.
-    // Text views: ShowViewTemplate.
+    ShowViewTemplate();
     UpdateTitle();
     if (PlaybackState.DeviceOpen)
         ClosePlayback(true);  // starts again from the new image once the device has closed

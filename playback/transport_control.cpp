@@ -5,6 +5,8 @@
 #include "app/toolkit/globals.h"
 #include "app/toolkit/main_window.h"
 #include "app/toolkit/window_main.h"
+#include "display/core/indicator_meters.h"
+#include "display/view_area.h"
 #include "emu/snesapu_table.h"
 #include "files/core/spc_image.h"
 #include "playback/core/device_messages.h"
@@ -37,7 +39,7 @@ void StartPlayback() {
     else
         PlaybackState.EndTick = kEndTickDisarmed;  // a stale end can never stop this item
     PlaybackState.SilenceDeadline = 0;
-    // Indicator: ResetMeters.
+    ResetMeters();
     uint32_t result = WaveOpen(MainObject->MainWindow.Handle());
     UpdateControls();
     if (result != 0) ShowWarning(DeviceOpenErrorText(result));
@@ -46,7 +48,7 @@ void StartPlayback() {
 void PausePlayback() {
     WavePause();
     UpdateControls();
-    // Text views: ShowViewTemplate.
+    ShowViewTemplate();
 }
 
 void ClosePlayback(bool restart) {
@@ -55,7 +57,7 @@ void ClosePlayback(bool restart) {
     // With a restart, starting again refreshes the controls and the view template.
     if (restart) return;
     UpdateControls();
-    // Text views: ShowViewTemplate.
+    ShowViewTemplate();
 }
 
 // The end of an item: by its end tick or, on the default lengths, by a run of silence.

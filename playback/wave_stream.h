@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "playback/core/apu_snapshot.h"
+#include "display/core/apu_snapshot.h"
 #include "playback/core/wave_format.h"
 
 struct WaveStreamRecord {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/toolkit/globals.h"
+#include "display/view_area.h"
 #include "emu/snesapu_table.h"
 #include "playback/core/playback_state.h"
 #include "playback/core/tick_rules.h"
@@ -43,12 +44,12 @@ static void TakeSnapshot(ApuSnapshot& s) {
 // The work that follows each rendered buffer: painting the views from the snapshot now
 // being heard, and the end-of-item test.
 static void RunBufferTick(uint8_t slot) {
-    (void)slot;
     if (ViewsRedrawOnTick(PlaybackState.Paused, WindowState)) {
-        if (IndicatorRedrawsOnTick(Settings.INFO, IndicatorFrozen)) {
-            // The graphic indicator paints slot here once the indicator renderer exists.
-        }
-        // The text views paint their live values for slot here once they exist.
+        const ApuSnapshot& heard = WaveStream.Snapshots[slot];
+        if (IndicatorRedrawsOnTick(Settings.INFO, IndicatorFrozen)) DrawGraphicIndicator(heard);
+        const ViewValueSources sources = {DecimalRegisters != 0, Script700Available != 0,
+                                          kNoScript700};
+        DrawViewValues(heard, Settings.INFO, sources);
     }
     if (Settings.PLAYTIME) CheckEndOfItem(slot);
 }

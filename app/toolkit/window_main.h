@@ -27,6 +27,9 @@ public:
     void CreateControls(HINSTANCE instance);
     // The hand-off mailbox and the view area captioned with the about text.
     void CreateStatics(HINSTANCE instance, const std::string& aboutText);
+    // Every menu from the menu layout, the device list from the wave output devices; the
+    // bar is attached to the main window. The menus are destroyed at exit in the same order.
+    void BuildMenuBar();
     void DestroyMenus();
     void DestroyControls();
 

@@ -28,22 +28,23 @@ void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle) {
     for (int i = 0; i < kVoices; ++i) {
         DspVoice& v = voices_[i];
         fold_voice_peak(i);
+        const DspVoice::Meter meter = v.meter;  // peaks last until reset_voice_peaks()
         v = DspVoice{};
+        v.meter = meter;
         v.brr_offset = 1;
-        update_volume(i);
-        latched_pitch_[i] = dsp_reg::pitch(&regs_[i * kVoiceStride]);
     }
+    // As if every register had just been written, but for ENDX, which a write would clear.
+    for (int addr = 0; addr < 128; ++addr)
+        if (addr != kEndx) decode_register(addr);
+    for (DspVoice& v : voices_) v.latched_pitch = v.pitch;
     refresh_active();
     stale_outx_ = 0;
     std::memset(echo_history_, 0, sizeof echo_history_);
-    for (int tap = 0; tap < 8; ++tap)
-        fir_taps_[tap] = static_cast<int8_t>(regs_[tap * kVoiceStride + kFir]);
     echo_offset_ = 0;
     echo_length_ = 0;
     key_sample_ = true;  // the first sample after a load does not poll the keys
     key_on_ = 0;
     key_off_ = 0;
-    key_on_pending_ = regs_[kKon];
     noise_ = 0x4000;
     rates_.reset();
     next_due_ = static_cast<int64_t>(cycle) + 33;
@@ -74,15 +75,38 @@ void Dsp::write(uint8_t addr, uint8_t value, uint64_t cycle) {
     if (addr >= 0x80) return;
     if ((addr & 0x0F) == kOutx) stale_outx_ &= ~(1 << (addr >> 4));
     regs_[addr] = value;
-    const int low = addr & 0x0F;
-    if (low < 2)
-        update_volume(addr >> 4);
-    else if (low == kFir)
-        fir_taps_[addr >> 4] = static_cast<int8_t>(value);
-    else if (addr == kKon)
-        key_on_pending_ = value;
-    else if (addr == kEndx)
-        regs_[kEndx] = 0;  // any write clears every flag
+    decode_register(addr);
+}
+
+void Dsp::decode_register(int addr) {
+    const uint8_t value = regs_[addr];
+    const int row = addr >> 4;
+    const int column = addr & 0x0F;
+    if (column < kVoiceRegisters) {
+        DspVoice& v = voices_[row];
+        switch (column) {
+        case kVolL:
+        case kVolR: update_volume(row); break;
+        case kPitchL:
+        case kPitchH: v.pitch = dsp_reg::pitch(&regs_[row * kVoiceStride]); break;
+        case kSrcn: v.source = value; break;
+        case kAdsr1: v.adsr1 = value; break;
+        case kAdsr2: v.adsr2 = value; break;
+        case kGain: v.gain = value; break;
+        default: break;  // ENVX and OUTX: the voice overwrites them on its next sample
+        }
+        return;
+    }
+    if (column == kFir) {
+        fir_taps_[row] = static_cast<int8_t>(value);
+        return;
+    }
+    // The other global registers are read where they are used.
+    switch (addr) {
+    case kKon: key_on_pending_ = value; break;
+    case kEndx: regs_[kEndx] = 0; break;  // any write clears every flag
+    default: break;
+    }
 }
 
 void Dsp::run_until(uint64_t cycle) {

@@ -92,7 +92,7 @@ private:
     // OUTX of a voice left stale while unheard, from what it would have been made of.
     void resolve_outx(int voice);
     // Rare steps of a voice, out of the loop's way.
-    [[gnu::noinline]] void start_up_step(DspVoice& v, const uint8_t* vr, unsigned dir);
+    [[gnu::noinline]] void start_up_step(DspVoice& v, unsigned dir);
     [[gnu::noinline]] void apply_keys(int i);
     [[gnu::noinline]] void left_end_block(int i, unsigned dir);
     // Recomputes active_ from the voices' states.
@@ -105,13 +105,15 @@ private:
     // Frames may go straight to out_ below this: its capacity, or 0 while frames are carried
     // (they go first) or there is no buffer.
     void refresh_direct_capacity();
+    // What the register just stored at `addr` changes in the DSP's state.
+    void decode_register(int addr);
     void update_volume(int voice);
 
     static constexpr size_t kCarryFrames = 16;
 
     // Pitch step of a voice; `modulator` is the previous voice's output when PMON applies.
     template <bool Plain>
-    int voice_pitch(int voice, int modulator) const;
+    int voice_pitch(const DspVoice& v, int modulator) const;
 
     SynthesisOptions options_;
     bool heard_ = true;
@@ -125,12 +127,8 @@ private:
     int stale_outx_ = 0;  // voices whose OUTX awaits resolve_outx
     bool plain_voices_ = true;  // options_ leaves the voice loop as the hardware's
     bool plain_echo_ = true;    // and the echo stage
-    int latched_pitch_[kVoices] = {};  // pitch at the last key-on, for no_pitch_read
-    // A voice's level is its output times a volume that changes only by register writes, so
-    // the loop keeps the peak output alone; it is weighed by the volume when that changes.
+    // Weighs the voice's peak output by its volume before the volume changes.
     void fold_voice_peak(int voice);
-    uint32_t voice_peaks_[kVoices][2] = {};  // before the shift to 16-bit scale
-    uint32_t output_peaks_[kVoices] = {};    // highest absolute output since the last fold
 
     uint8_t* ram_ = nullptr;
     uint8_t regs_[128] = {};

@@ -4,17 +4,15 @@
 #include <cstdint>
 
 #include "dsp_rate_clock.h"
-#include "dsp_registers.h"
 #include "dsp_voice.h"
 
-// `vregs` are the voice's sixteen registers; `env` is the level the step starts from
-// (the stored level, or 0 after an end block or soft reset).
-inline void dsp_step_envelope(DspVoice& v, const uint8_t* vregs, const DspRateClock& rates,
-                              int env) {
-    const int adsr0 = vregs[dsp_reg::kAdsr1];
-    int data = vregs[dsp_reg::kAdsr2];
+// `env` is the level the step starts from (the stored level, or 0 after an end block or
+// soft reset).
+inline void dsp_step_envelope(DspVoice& v, const DspRateClock& rates, int env) {
+    const int adsr1 = v.adsr1;
+    int data = v.adsr2;
     int rate;
-    if (adsr0 & 0x80) {
+    if (adsr1 & 0x80) {
         if (v.mode == EnvelopeMode::Sustain) {
             env -= 1;
             env -= env >> 8;
@@ -25,13 +23,13 @@ inline void dsp_step_envelope(DspVoice& v, const uint8_t* vregs, const DspRateCl
         if (v.mode == EnvelopeMode::Decay) {
             env -= 1;
             env -= env >> 8;
-            rate = ((adsr0 >> 3) & 0x0E) + 0x10;
+            rate = ((adsr1 >> 3) & 0x0E) + 0x10;
         } else {
-            rate = (adsr0 & 0x0F) * 2 + 1;
+            rate = (adsr1 & 0x0F) * 2 + 1;
             env += rate < 31 ? 0x20 : 0x400;
         }
     } else {
-        data = vregs[dsp_reg::kGain];
+        data = v.gain;
         const int mode = data >> 5;
         if (mode < 4) {
             env = data * 0x10;

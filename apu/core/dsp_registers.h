@@ -13,6 +13,7 @@ constexpr int kPitchL = 0x2, kPitchH = 0x3;
 constexpr int kSrcn = 0x4;
 constexpr int kAdsr1 = 0x5, kAdsr2 = 0x6, kGain = 0x7;
 constexpr int kEnvx = 0x8, kOutx = 0x9;
+constexpr int kVoiceRegisters = 0xA;  // offsets 0..9 of each row; $xA, $xB and $xE are unused
 
 // Global registers. Volumes and EFB are signed.
 constexpr int kMvolL = 0x0C, kMvolR = 0x1C, kEvolL = 0x2C, kEvolR = 0x3C;

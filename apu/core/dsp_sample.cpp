@@ -133,9 +133,9 @@ template <bool Plain>
         return 0;
     }
     int header = s.ram[v.brr_addr];
-    int pitch = voice_pitch<Plain>(i, (s.pmon & bit) ? previous_output : 0);
+    int pitch = voice_pitch<Plain>(v, (s.pmon & bit) ? previous_output : 0);
     if (v.kon_delay > 0) {
-        start_up_step(v, vr, s.dir);
+        start_up_step(v, s.dir);
         if (v.kon_delay == 4) header = 0;
         pitch = 0;
     }
@@ -163,7 +163,7 @@ template <bool Plain>
             mix[3] += right;
         }
         const uint32_t level = static_cast<uint32_t>(output < 0 ? -output : output);
-        output_peaks_[i] = std::max(output_peaks_[i], level);
+        v.meter.output_peak = std::max(v.meter.output_peak, level);
     }
     if (!(s.unheard & bit) || !env) {
         vr[kOutx] = static_cast<uint8_t>(output >> 8);
@@ -186,7 +186,7 @@ template <bool Plain>
             }
             v.envelope = env;
         } else {
-            dsp_step_envelope(v, vr, rates_, env);
+            dsp_step_envelope(v, rates_, env);
         }
     }
 
@@ -246,10 +246,10 @@ void Dsp::resolve_outx(int i) {
 
 // Key-on start-up: fetch the start address, then decode three groups of four samples with
 // the envelope held at zero and no pitch movement.
-void Dsp::start_up_step(DspVoice& v, const uint8_t* vr, unsigned dir) {
+void Dsp::start_up_step(DspVoice& v, unsigned dir) {
     const int delay = --v.kon_delay;
     if (delay == 4) {
-        v.brr_addr = read_le16(ram_, dir + vr[kSrcn] * 4u);
+        v.brr_addr = read_le16(ram_, dir + v.source * 4u);
         v.brr_offset = 1;
         v.write_pos = 0;
     }
@@ -263,11 +263,8 @@ void Dsp::apply_keys(int i) {
     const int bit = 1 << i;
     if (key_off_ & bit) v.mode = EnvelopeMode::Release;
     if (key_on_ & bit) {
-        const uint8_t* vr = &regs_[i * kVoiceStride];
-        v.kon_delay = 5;
-        v.mode = EnvelopeMode::Attack;
+        v.key_on();
         active_ |= bit;
-        latched_pitch_[i] = (vr[kPitchL] | vr[kPitchH] << 8) & 0x3FFF;
         regs_[kEndx] &= static_cast<uint8_t>(~bit);
     }
 }
@@ -275,14 +272,14 @@ void Dsp::apply_keys(int i) {
 // The voice decoded the last group of an end block: on to the loop block.
 void Dsp::left_end_block(int i, unsigned dir) {
     DspVoice& v = voices_[i];
-    v.brr_addr = read_le16(ram_, dir + regs_[i * kVoiceStride + kSrcn] * 4u + 2);
+    v.brr_addr = read_le16(ram_, dir + v.source * 4u + 2);
     if (v.kon_delay == 0) regs_[kEndx] |= static_cast<uint8_t>(1 << i);
 }
 
 template <bool Plain>
-int Dsp::voice_pitch(int voice, int modulator) const {
-    int pitch = dsp_reg::pitch(&regs_[voice * kVoiceStride]);
-    if (!Plain && options_.no_pitch_read) pitch = latched_pitch_[voice];
+int Dsp::voice_pitch(const DspVoice& v, int modulator) const {
+    int pitch = v.pitch;
+    if (!Plain && options_.no_pitch_read) pitch = v.latched_pitch;
     if (modulator != 0)  // mostly 0: no PMON
         pitch += ((modulator >> 5) * pitch) >> 10;
     if (!Plain && options_.pitch_scale != 0x10000) {

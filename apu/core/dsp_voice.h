@@ -1,4 +1,5 @@
-// One of the DSP's eight voices: its BRR decoder, pitch position and envelope state.
+// One of the DSP's eight voices: its registers as decoded on write, its BRR decoder, pitch
+// position and envelope state, and its level meter.
 #pragma once
 #include <cstdint>
 
@@ -18,6 +19,30 @@ struct DspVoice {
     EnvelopeMode mode;
     int envelope;         // 0..0x7FF
     int hidden_envelope;  // envelope before clamping and before the rate allowed the step
+
+    // The voice's registers. VOLL and VOLR are signed, and 0 while the voice is muted;
+    // ADSR1, ADSR2 and GAIN are kept as written, their bits read by the envelope step.
     int volume_left;
     int volume_right;
+    int pitch;          // PITCHL/PITCHH: 14-bit step, 0x1000 plays at 32 kHz
+    int latched_pitch;  // pitch at the last key-on, for the no_pitch_read option
+    uint8_t source;     // SRCN: entry of the sample directory
+    uint8_t adsr1;
+    uint8_t adsr2;
+    uint8_t gain;
+
+    // A voice's level is its output times a volume that changes only by register writes, so
+    // the loop keeps the peak output alone; it is weighed by the volume when that changes.
+    struct Meter {
+        uint32_t output_peak;  // highest absolute output since the last fold
+        uint32_t peaks[2];     // left and right, before the shift to 16-bit scale
+    };
+    Meter meter;
+
+    // Key-on: five samples of start-up, then the attack, at the pitch of this moment.
+    void key_on() {
+        kon_delay = 5;
+        mode = EnvelopeMode::Attack;
+        latched_pitch = pitch;
+    }
 };

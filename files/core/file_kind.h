@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "apu/include/spc_file_layout.h"  // kSpcSignature
+
 enum FileKind : int32_t {
     KindOther = 0,
     KindSpc = 1,
@@ -11,7 +13,6 @@ enum FileKind : int32_t {
 };
 
 constexpr size_t kClassifyHeadSize = 64;
-extern const char kSpcSignature[];   // 28 characters, trailing blank included
 extern const char kListSignature[];  // 29 characters
 
 // head: the file's first bytes in a zero-filled buffer of kClassifyHeadSize bytes.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "settings/core/option_tables.h"
+
 uint32_t RoundHalfEvenU32(double x) {
     double r = std::nearbyint(x);  // default rounding mode: ties to even
     double wrapped = std::fmod(r, 4294967296.0);
@@ -17,7 +19,7 @@ ApuOptionValues ComputeOptionValues(const SettingsRecord& s) {
     v.rate = s.RATE;
     v.inter = s.INTER;
     v.options = s.OPTION;
-    if (s.CHANNEL == 1) v.options &= ~(kOptionInvertPhase | kOptionSwapStereo);
+    if (s.CHANNEL == 1) v.options &= ~kStereoOnlyOptions;
 
     double tuning = static_cast<double>(s.SPEED) * static_cast<double>(s.SPEEDTUN) / 65536.0;
     v.sampleClock = s.SPEED + RoundHalfEvenU32(tuning);

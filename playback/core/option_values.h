@@ -3,10 +3,6 @@
 #include <cstdint>
 #include "settings/core/settings.h"
 
-// OPTION bits that only mean something with two channels.
-constexpr uint32_t kOptionInvertPhase = 4;
-constexpr uint32_t kOptionSwapStereo = 8;
-
 struct ApuOptionValues {
     uint32_t cal;
     uint32_t channels;

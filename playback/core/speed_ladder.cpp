@@ -1,36 +1,26 @@
 #include "playback/core/speed_ladder.h"
 
+#include "settings/core/option_tables.h"
+
 namespace {
 
-struct SpeedStep {
-    uint32_t speed;
-    uint32_t slower;
-    uint32_t faster;
-};
-
-// The two ends wrap to 100 %; the buttons are disabled there, so only a settings value
-// can get a step past them.
-constexpr SpeedStep kLadder[] = {
-    {0x4000, 0x10000, 0x553F},   {0x553F, 0x4000, 0x8000},    {0x8000, 0x553F, 0xAAC0},
-    {0xAAC0, 0x8000, 0xCCCC},    {0xCCCC, 0xAAC0, 0x10000},   {0x10000, 0xCCCC, 0x14000},
-    {0x14000, 0x10000, 0x18000}, {0x18000, 0x14000, 0x20000}, {0x20000, 0x18000, 0x30000},
-    {0x30000, 0x20000, 0x40000}, {0x40000, 0x30000, 0x10000},
-};
-
-const SpeedStep* FindStep(uint32_t speed) {
-    for (const SpeedStep& step : kLadder)
-        if (step.speed == speed) return &step;
-    return nullptr;
+// The speed `step` rows away from `speed` on the ladder, or 100 % when there is none.
+uint32_t Step(uint32_t speed, int step) {
+    const int count = static_cast<int>(kSpeedVolumeRows.size());
+    for (int row = 0; row < count; ++row) {
+        if (kSpeedVolumeRows[row].value != speed) continue;
+        const int next = row + step;
+        return next >= 0 && next < count ? kSpeedVolumeRows[next].value : kNormalSpeed;
+    }
+    return kNormalSpeed;
 }
 
 }  // namespace
 
 uint32_t SpeedAfterSlow(uint32_t speed) {
-    const SpeedStep* step = FindStep(speed);
-    return step ? step->slower : kNormalSpeed;
+    return Step(speed, -1);
 }
 
 uint32_t SpeedAfterFast(uint32_t speed) {
-    const SpeedStep* step = FindStep(speed);
-    return step ? step->faster : kNormalSpeed;
+    return Step(speed, +1);
 }

@@ -1,4 +1,4 @@
-#include "playback/core/transport_enables.h"
+#include "settings/core/control_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,10 @@
 #include "random_program.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <initializer_list>
 #include <random>
 
+#include "instruction_text.h"
 #include "spc_image_builder.h"
 
 namespace {
@@ -14,7 +13,6 @@ constexpr uint8_t kIndirectPointers[] = {0xC0, 0xC2, 0xC4, 0xC6};  // into $0400
 constexpr uint8_t kPointerToF0 = 0xC8;                             // -> $00F0
 constexpr uint8_t kPointerToFA = 0xCA;                             // -> $00FA
 constexpr uint8_t kAluBases[] = {0x00, 0x20, 0x40, 0x60, 0x80, 0xA0};
-const char* const kAluNames[] = {"OR", "AND", "EOR", "CMP", "ADC", "SBC"};
 
 class Generator {
 public:
@@ -30,15 +28,11 @@ public:
 
 private:
     // Building the current unit.
-    void emit(std::initializer_list<uint8_t> bytes) { u_.code.insert(u_.code.end(), bytes); }
-    void say(const char* fmt, ...) {
-        char buf[96];
-        va_list ap;
-        va_start(ap, fmt);
-        std::vsnprintf(buf, sizeof buf, fmt, ap);
-        va_end(ap);
+    // One instruction, listed as the opcode table spells it.
+    void emit(std::initializer_list<uint8_t> bytes) {
         if (!u_.text.empty()) u_.text += "; ";
-        u_.text += buf;
+        u_.text += instruction_text(bytes.begin());
+        u_.code.insert(u_.code.end(), bytes);
     }
     void touch(uint16_t addr) { u_.touched.push_back(addr); }
     // Registers are left out: the dump reading a timer counter would clear it.
@@ -58,26 +52,11 @@ private:
     uint16_t abs_base() { return uint16_t(0x400 + pick(0x100)); }
     uint8_t io_reg() { return chance(40) ? uint8_t(0xFD + pick(3)) : uint8_t(0xF0 + pick(16)); }
 
-    void set_x(uint8_t v) {
-        emit({0xCD, v});
-        say("MOV X,#$%02X", v);
-    }
-    void set_y(uint8_t v) {
-        emit({0x8D, v});
-        say("MOV Y,#$%02X", v);
-    }
-    void set_a(uint8_t v) {
-        emit({0xE8, v});
-        say("MOV A,#$%02X", v);
-    }
-    void op_dp(uint8_t op, uint8_t dp, const char* name) {
-        emit({op, dp});
-        say(name, dp);
-    }
-    void op_abs(uint8_t op, uint16_t a, const char* name) {
-        emit({op, uint8_t(a), uint8_t(a >> 8)});
-        say(name, a);
-    }
+    void set_x(uint8_t v) { emit({0xCD, v}); }
+    void set_y(uint8_t v) { emit({0x8D, v}); }
+    void set_a(uint8_t v) { emit({0xE8, v}); }
+    void op_dp(uint8_t op, uint8_t dp) { emit({op, dp}); }
+    void op_abs(uint8_t op, uint16_t a) { emit({op, uint8_t(a), uint8_t(a >> 8)}); }
 
     void alu();
     void compare_xy();
@@ -118,79 +97,63 @@ private:
 void Generator::alu() {
     const unsigned k = pick(6);
     const uint8_t b = kAluBases[k];
-    const char* n = kAluNames[k];
     const bool writes = b != 0x60;
-    char f[48];
     switch (pick(12)) {
     case 0: {
         const uint8_t d = read_dp();
-        std::snprintf(f, sizeof f, "%s A,$%%02X", n);
-        op_dp(b + 0x04, d, f);
+        op_dp(b + 0x04, d);
         if (d < 0xC0) touch(dp_addr(d));
         break;
     }
     case 1: {
         const uint16_t a = read_abs();
-        std::snprintf(f, sizeof f, "%s A,!$%%04X", n);
-        op_abs(b + 0x05, a, f);
+        op_abs(b + 0x05, a);
         touch_data(a);
         break;
     }
-    case 2:
-        emit({uint8_t(b + 0x06)});
-        say("%s A,(X)", n);
-        break;
+    case 2: emit({uint8_t(b + 0x06)}); break;
     case 3: {
         const uint8_t ptr = kIndirectPointers[pick(4)], x = byte();
         set_x(x);
-        std::snprintf(f, sizeof f, "%s A,[$%%02X+X]", n);
-        op_dp(b + 0x07, uint8_t(ptr - x), f);
+        op_dp(b + 0x07, uint8_t(ptr - x));
         break;
     }
     case 4: {
         const uint8_t v = byte();
         emit({uint8_t(b + 0x08), v});
-        say("%s A,#$%02X", n, v);
         break;
     }
     case 5: {
         const uint8_t s = read_dp(), d = data_dp();
         emit({uint8_t(b + 0x09), s, d});
-        say("%s $%02X,$%02X", n, d, s);
         touch(dp_addr(d));
         break;
     }
     case 6: {
-        std::snprintf(f, sizeof f, "%s A,$%%02X+X", n);
-        op_dp(b + 0x14, byte(), f);
+        op_dp(b + 0x14, byte());
         break;
     }
     case 7: {
-        std::snprintf(f, sizeof f, "%s A,!$%%04X+X", n);
-        op_abs(b + 0x15, abs_base(), f);
+        op_abs(b + 0x15, abs_base());
         break;
     }
     case 8: {
-        std::snprintf(f, sizeof f, "%s A,!$%%04X+Y", n);
-        op_abs(b + 0x16, abs_base(), f);
+        op_abs(b + 0x16, abs_base());
         break;
     }
     case 9: {
-        std::snprintf(f, sizeof f, "%s A,[$%%02X]+Y", n);
-        op_dp(b + 0x17, kIndirectPointers[pick(4)], f);
+        op_dp(b + 0x17, kIndirectPointers[pick(4)]);
         break;
     }
     case 10: {
         const uint8_t v = byte(), d = data_dp();
         emit({uint8_t(b + 0x18), v, d});
-        say("%s $%02X,#$%02X", n, d, v);
         touch(dp_addr(d));
         break;
     }
     default:
         if (writes) set_x(data_dp());
         emit({uint8_t(b + 0x19)});
-        say("%s (X),(Y)", n);
         break;
     }
 }
@@ -200,63 +163,55 @@ void Generator::compare_xy() {
     case 0: {
         const uint8_t v = byte();
         emit({0xC8, v});
-        say("CMP X,#$%02X", v);
         break;
     }
-    case 1: op_dp(0x3E, read_dp(), "CMP X,$%02X"); break;
-    case 2: op_abs(0x1E, read_abs(), "CMP X,!$%04X"); break;
+    case 1: op_dp(0x3E, read_dp()); break;
+    case 2: op_abs(0x1E, read_abs()); break;
     case 3: {
         const uint8_t v = byte();
         emit({0xAD, v});
-        say("CMP Y,#$%02X", v);
         break;
     }
-    case 4: op_dp(0x7E, read_dp(), "CMP Y,$%02X"); break;
-    default: op_abs(0x5E, read_abs(), "CMP Y,!$%04X"); break;
+    case 4: op_dp(0x7E, read_dp()); break;
+    default: op_abs(0x5E, read_abs()); break;
     }
 }
 
 void Generator::load() {
     switch (pick(18)) {
     case 0: set_a(byte()); break;
-    case 1:
-        emit({0xE6});
-        say("MOV A,(X)");
-        break;
-    case 2:
-        emit({0xBF});
-        say("MOV A,(X)+");
-        break;
+    case 1: emit({0xE6}); break;
+    case 2: emit({0xBF}); break;
     case 3: {
         const uint8_t d = read_dp();
-        op_dp(0xE4, d, "MOV A,$%02X");
+        op_dp(0xE4, d);
         if (d < 0xC0) touch(dp_addr(d));
         break;
     }
-    case 4: op_dp(0xF4, byte(), "MOV A,$%02X+X"); break;
+    case 4: op_dp(0xF4, byte()); break;
     case 5: {
         const uint16_t a = read_abs();
-        op_abs(0xE5, a, "MOV A,!$%04X");
+        op_abs(0xE5, a);
         touch_data(a);
         break;
     }
-    case 6: op_abs(0xF5, abs_base(), "MOV A,!$%04X+X"); break;
-    case 7: op_abs(0xF6, abs_base(), "MOV A,!$%04X+Y"); break;
+    case 6: op_abs(0xF5, abs_base()); break;
+    case 7: op_abs(0xF6, abs_base()); break;
     case 8: {
         const uint8_t x = byte();
         set_x(x);
-        op_dp(0xE7, uint8_t(kIndirectPointers[pick(4)] - x), "MOV A,[$%02X+X]");
+        op_dp(0xE7, uint8_t(kIndirectPointers[pick(4)] - x));
         break;
     }
-    case 9: op_dp(0xF7, kIndirectPointers[pick(4)], "MOV A,[$%02X]+Y"); break;
+    case 9: op_dp(0xF7, kIndirectPointers[pick(4)]); break;
     case 10: set_x(byte()); break;
-    case 11: op_dp(0xF8, read_dp(), "MOV X,$%02X"); break;
-    case 12: op_dp(0xF9, byte(), "MOV X,$%02X+Y"); break;
-    case 13: op_abs(0xE9, read_abs(), "MOV X,!$%04X"); break;
+    case 11: op_dp(0xF8, read_dp()); break;
+    case 12: op_dp(0xF9, byte()); break;
+    case 13: op_abs(0xE9, read_abs()); break;
     case 14: set_y(byte()); break;
-    case 15: op_dp(0xEB, read_dp(), "MOV Y,$%02X"); break;
-    case 16: op_dp(0xFB, byte(), "MOV Y,$%02X+X"); break;
-    default: op_abs(0xEC, read_abs(), "MOV Y,!$%04X"); break;
+    case 15: op_dp(0xEB, read_dp()); break;
+    case 16: op_dp(0xFB, byte()); break;
+    default: op_abs(0xEC, read_abs()); break;
     }
 }
 
@@ -266,7 +221,6 @@ void Generator::store() {
         const uint8_t x = data_dp();
         set_x(x);
         emit({0xC6});
-        say("MOV (X),A");
         touch(dp_addr(x));
         break;
     }
@@ -274,87 +228,84 @@ void Generator::store() {
         const uint8_t x = data_dp();
         set_x(x);
         emit({0xAF});
-        say("MOV (X)+,A");
         touch(dp_addr(x));
         break;
     }
     case 2: {
         const uint8_t d = data_dp();
-        op_dp(0xC4, d, "MOV $%02X,A");
+        op_dp(0xC4, d);
         touch(dp_addr(d));
         break;
     }
     case 3: {
         const uint8_t x = byte(), t = data_dp();
         set_x(x);
-        op_dp(0xD4, uint8_t(t - x), "MOV $%02X+X,A");
+        op_dp(0xD4, uint8_t(t - x));
         touch(dp_addr(t));
         break;
     }
     case 4: {
         const uint16_t a = data_abs();
-        op_abs(0xC5, a, "MOV !$%04X,A");
+        op_abs(0xC5, a);
         touch(a);
         break;
     }
-    case 5: op_abs(0xD5, abs_base(), "MOV !$%04X+X,A"); break;
-    case 6: op_abs(0xD6, abs_base(), "MOV !$%04X+Y,A"); break;
+    case 5: op_abs(0xD5, abs_base()); break;
+    case 6: op_abs(0xD6, abs_base()); break;
     case 7: {
         const uint8_t x = byte();
         set_x(x);
-        op_dp(0xC7, uint8_t(kIndirectPointers[pick(4)] - x), "MOV [$%02X+X],A");
+        op_dp(0xC7, uint8_t(kIndirectPointers[pick(4)] - x));
         break;
     }
-    case 8: op_dp(0xD7, kIndirectPointers[pick(4)], "MOV [$%02X]+Y,A"); break;
+    case 8: op_dp(0xD7, kIndirectPointers[pick(4)]); break;
     case 9: {
         const uint8_t d = data_dp();
-        op_dp(0xD8, d, "MOV $%02X,X");
+        op_dp(0xD8, d);
         touch(dp_addr(d));
         break;
     }
     case 10: {
         const uint8_t y = byte(), t = data_dp();
         set_y(y);
-        op_dp(0xD9, uint8_t(t - y), "MOV $%02X+Y,X");
+        op_dp(0xD9, uint8_t(t - y));
         touch(dp_addr(t));
         break;
     }
     case 11: {
         const uint16_t a = data_abs();
-        op_abs(0xC9, a, "MOV !$%04X,X");
+        op_abs(0xC9, a);
         touch(a);
         break;
     }
     case 12: {
         const uint8_t d = data_dp();
-        op_dp(0xCB, d, "MOV $%02X,Y");
+        op_dp(0xCB, d);
         touch(dp_addr(d));
         break;
     }
     case 13: {
         const uint8_t x = byte(), t = data_dp();
         set_x(x);
-        op_dp(0xDB, uint8_t(t - x), "MOV $%02X+X,Y");
+        op_dp(0xDB, uint8_t(t - x));
         touch(dp_addr(t));
         break;
     }
     case 14: {
         const uint16_t a = data_abs();
-        op_abs(0xCC, a, "MOV !$%04X,Y");
+        op_abs(0xCC, a);
         touch(a);
         break;
     }
     case 15: {
         const uint8_t s = read_dp(), d = data_dp();
         emit({0xFA, s, d});
-        say("MOV $%02X,$%02X", d, s);
         touch(dp_addr(d));
         break;
     }
     default: {
         const uint8_t v = byte(), d = data_dp();
         emit({0x8F, v, d});
-        say("MOV $%02X,#$%02X", d, v);
         touch(dp_addr(d));
         break;
     }
@@ -363,11 +314,8 @@ void Generator::store() {
 
 void Generator::register_move() {
     static const uint8_t ops[] = {0x7D, 0xDD, 0x5D, 0xFD, 0x9D, 0x9F, 0x00};
-    static const char* const names[] = {"MOV A,X",  "MOV A,Y", "MOV X,A", "MOV Y,A",
-                                        "MOV X,SP", "XCN A",   "NOP"};
     const unsigned k = pick(7);
     emit({ops[k]});
-    say("%s", names[k]);
 }
 
 void Generator::inc_dec_shift() {
@@ -376,42 +324,32 @@ void Generator::inc_dec_shift() {
     static const uint8_t dp[] = {0xAB, 0x8B, 0x0B, 0x2B, 0x4B, 0x6B};
     static const uint8_t dpx[] = {0xBB, 0x9B, 0x1B, 0x3B, 0x5B, 0x7B};
     static const uint8_t abs[] = {0xAC, 0x8C, 0x0C, 0x2C, 0x4C, 0x6C};
-    static const char* const names[] = {"INC", "DEC", "ASL", "ROL", "LSR", "ROR"};
     const unsigned k = pick(6);
-    char f[32];
     switch (pick(6)) {
-    case 0:
-        emit({acc[k]});
-        say("%s A", names[k]);
-        break;
+    case 0: emit({acc[k]}); break;
     case 1: {
         static const uint8_t xy[] = {0x3D, 0x1D, 0xFC, 0xDC};
-        static const char* const xyn[] = {"INC X", "DEC X", "INC Y", "DEC Y"};
         const unsigned j = pick(4);
         emit({xy[j]});
-        say("%s", xyn[j]);
         break;
     }
     case 2:
     case 3: {
         const uint8_t d = data_dp();
-        std::snprintf(f, sizeof f, "%s $%%02X", names[k]);
-        op_dp(dp[k], d, f);
+        op_dp(dp[k], d);
         touch(dp_addr(d));
         break;
     }
     case 4: {
         const uint8_t x = byte(), t = data_dp();
         set_x(x);
-        std::snprintf(f, sizeof f, "%s $%%02X+X", names[k]);
-        op_dp(dpx[k], uint8_t(t - x), f);
+        op_dp(dpx[k], uint8_t(t - x));
         touch(dp_addr(t));
         break;
     }
     default: {
         const uint16_t a = data_abs();
-        std::snprintf(f, sizeof f, "%s !$%%04X", names[k]);
-        op_abs(abs[k], a, f);
+        op_abs(abs[k], a);
         touch(a);
         break;
     }
@@ -421,22 +359,22 @@ void Generator::inc_dec_shift() {
 void Generator::word() {
     const uint8_t d = word_dp();
     switch (pick(7)) {
-    case 0: op_dp(0xBA, !p_ && chance(20) ? uint8_t(0xF4 + pick(12)) : d, "MOVW YA,$%02X"); break;
+    case 0: op_dp(0xBA, !p_ && chance(20) ? uint8_t(0xF4 + pick(12)) : d); break;
     case 1:
-        op_dp(0xDA, d, "MOVW $%02X,YA");
+        op_dp(0xDA, d);
         touch(dp_addr(d)), touch(dp_addr(d + 1));
         break;
     case 2:
-        op_dp(0x3A, d, "INCW $%02X");
+        op_dp(0x3A, d);
         touch(dp_addr(d)), touch(dp_addr(d + 1));
         break;
     case 3:
-        op_dp(0x1A, d, "DECW $%02X");
+        op_dp(0x1A, d);
         touch(dp_addr(d)), touch(dp_addr(d + 1));
         break;
-    case 4: op_dp(0x7A, d, "ADDW YA,$%02X"); break;
-    case 5: op_dp(0x9A, d, "SUBW YA,$%02X"); break;
-    default: op_dp(0x5A, d, "CMPW YA,$%02X"); break;
+    case 4: op_dp(0x7A, d); break;
+    case 5: op_dp(0x9A, d); break;
+    default: op_dp(0x5A, d); break;
     }
 }
 
@@ -444,7 +382,6 @@ void Generator::mul_div() {
     if (chance(35)) {
         if (chance(50)) set_y(byte()), set_a(byte());
         emit({0xCF});
-        say("MUL YA");
         return;
     }
     if (chance(70)) {
@@ -461,7 +398,6 @@ void Generator::mul_div() {
         set_y(y), set_a(a), set_x(x);
     }
     emit({0x9E});
-    say("DIV YA,X");
 }
 
 void Generator::decimal() {
@@ -470,58 +406,47 @@ void Generator::decimal() {
         set_a(byte());
         if (chance(50)) {
             emit({0x80});
-            say("SETC");
         } else {
             emit({0x60});
-            say("CLRC");
         }
         const uint8_t v = byte();
         if (chance(50)) {
             emit({0x88, v});
-            say("ADC A,#$%02X", v);
         } else {
             emit({0xA8, v});
-            say("SBC A,#$%02X", v);
         }
     }
     if (chance(50)) {
         emit({0xDF});
-        say("DAA A");
     } else {
         emit({0xBE});
-        say("DAS A");
     }
 }
 
 void Generator::bits() {
     const unsigned bit = pick(8);
-    char f[32];
     switch (pick(6)) {
     case 0: {
         const uint8_t d = data_dp();
         const bool set = chance(50);
-        std::snprintf(f, sizeof f, "%s $%%02X.%u", set ? "SET1" : "CLR1", bit);
-        op_dp(uint8_t((set ? 0x02 : 0x12) + bit * 0x20), d, f);
+        op_dp(uint8_t((set ? 0x02 : 0x12) + bit * 0x20), d);
         touch(dp_addr(d));
         break;
     }
     case 1: {
         const uint16_t a = data_abs();
         const bool set = chance(50);
-        op_abs(set ? 0x0E : 0x4E, a, set ? "TSET1 !$%04X" : "TCLR1 !$%04X");
+        op_abs(set ? 0x0E : 0x4E, a);
         touch(a);
         break;
     }
     case 2:
     case 3: {
         static const uint8_t ops[] = {0x0A, 0x2A, 0x4A, 0x6A, 0x8A, 0xAA};
-        static const char* const names[] = {"OR1 C,",   "OR1 C,/", "AND1 C,",
-                                            "AND1 C,/", "EOR1 C,", "MOV1 C,"};
         const unsigned k = pick(6);
         const uint16_t a = read_abs();
         const uint16_t w = uint16_t(a | bit << 13);
         emit({ops[k], uint8_t(w), uint8_t(w >> 8)});
-        say("%s$%04X.%u", names[k], a, bit);
         break;
     }
     default: {
@@ -529,7 +454,6 @@ void Generator::bits() {
         const uint16_t w = uint16_t(a | bit << 13);
         const bool mov = chance(50);
         emit({uint8_t(mov ? 0xCA : 0xEA), uint8_t(w), uint8_t(w >> 8)});
-        say(mov ? "MOV1 $%04X.%u,C" : "NOT1 $%04X.%u", a, bit);
         touch(a);
         break;
     }
@@ -538,10 +462,8 @@ void Generator::bits() {
 
 void Generator::flags(bool in_body) {
     static const uint8_t ops[] = {0x60, 0x80, 0xED, 0xE0, 0xA0, 0xC0, 0x20, 0x40};
-    static const char* const names[] = {"CLRC", "SETC", "NOTC", "CLRV", "EI", "DI", "CLRP", "SETP"};
     const unsigned k = pick(in_body ? 6 : 8);
     emit({ops[k]});
-    say("%s", names[k]);
     if (k == 6) p_ = false;
     if (k == 7) p_ = true;
 }
@@ -549,17 +471,13 @@ void Generator::flags(bool in_body) {
 void Generator::stack() {
     if (depth_ > 0 && (depth_ >= 16 || chance(50))) {
         static const uint8_t ops[] = {0xAE, 0xCE, 0xEE};
-        static const char* const names[] = {"POP A", "POP X", "POP Y"};
         const unsigned k = pick(3);
         emit({ops[k]});
-        say("%s", names[k]);
         --depth_;
     } else {
         static const uint8_t ops[] = {0x2D, 0x4D, 0x6D, 0x0D};
-        static const char* const names[] = {"PUSH A", "PUSH X", "PUSH Y", "PUSH PSW"};
         const unsigned k = pick(4);
         emit({ops[k]});
-        say("%s", names[k]);
         ++depth_;
     }
 }
@@ -578,38 +496,30 @@ void Generator::branch() {
     }
     u_ = std::move(outer);
     const uint8_t rel = uint8_t(body_code.size());
-    char head[48];
     switch (pick(5)) {
     case 0:
     case 1: {
         static const uint8_t ops[] = {0x2F, 0x10, 0x30, 0x50, 0x70, 0x90, 0xB0, 0xD0, 0xF0};
-        static const char* const names[] = {"BRA", "BPL", "BMI", "BVC", "BVS",
-                                            "BCC", "BCS", "BNE", "BEQ"};
         const unsigned k = pick(9);
         emit({ops[k], rel});
-        std::snprintf(head, sizeof head, "%s +%u", names[k], rel);
         break;
     }
     case 2: {
         const uint8_t d = read_dp();
         if (chance(50)) {
             emit({0x2E, d, rel});
-            std::snprintf(head, sizeof head, "CBNE $%02X,+%u", d, rel);
         } else {
             emit({0xDE, d, rel});
-            std::snprintf(head, sizeof head, "CBNE $%02X+X,+%u", d, rel);
         }
         break;
     }
     case 3:
         if (chance(50)) {
             emit({0xFE, rel});
-            std::snprintf(head, sizeof head, "DBNZ Y,+%u", rel);
         } else {
             const uint8_t d = data_dp();
             emit({0x6E, d, rel});
             touch(dp_addr(d));
-            std::snprintf(head, sizeof head, "DBNZ $%02X,+%u", d, rel);
         }
         break;
     default: {
@@ -617,11 +527,9 @@ void Generator::branch() {
         const unsigned bit = pick(8);
         const bool set = chance(50);
         emit({uint8_t((set ? 0x03 : 0x13) + bit * 0x20), d, rel});
-        std::snprintf(head, sizeof head, "%s $%02X.%u,+%u", set ? "BBS" : "BBC", d, bit, rel);
         break;
     }
     }
-    say("%s", head);
     u_.code.insert(u_.code.end(), body_code.begin(), body_code.end());
     std::string inner;
     for (const Unit& b : body) {
@@ -637,10 +545,9 @@ void Generator::select_safe_dsp_register() {
     const uint8_t reg = uint8_t(0x40 + pick(4) * 0x10 + pick(10));
     if (p_) {
         set_a(reg);
-        op_abs(0xC5, 0x00F2, "MOV !$%04X,A");
+        op_abs(0xC5, 0x00F2);
     } else {
         emit({0x8F, reg, 0xF2});
-        say("MOV $F2,#$%02X", reg);
     }
 }
 
@@ -648,45 +555,42 @@ void Generator::io_read() {
     const uint8_t r = io_reg();
     const uint16_t a = r;
     switch (pick(p_ && chance(50) ? 6 : 14)) {  // dp forms in page 1 reach RAM at $01Fx
-    case 0: op_abs(0xE5, a, "MOV A,!$%04X"); break;
-    case 1: op_abs(0xE9, a, "MOV X,!$%04X"); break;
-    case 2: op_abs(0xEC, a, "MOV Y,!$%04X"); break;
-    case 3: op_abs(0x85, a, "ADC A,!$%04X"); break;
+    case 0: op_abs(0xE5, a); break;
+    case 1: op_abs(0xE9, a); break;
+    case 2: op_abs(0xEC, a); break;
+    case 3: op_abs(0x85, a); break;
     case 4: {
         const uint8_t y = uint8_t(pick(16));
         set_y(y);
-        op_abs(0xF6, uint16_t(r - y), "MOV A,!$%04X+Y");
+        op_abs(0xF6, uint16_t(r - y));
         break;
     }
     case 5: {
         const uint16_t w = uint16_t(a | pick(8) << 13);
         emit({0xAA, uint8_t(w), uint8_t(w >> 8)});
-        say("MOV1 C,$%04X.%u", a, w >> 13);
         break;
     }
-    case 6: op_dp(0xE4, r, "MOV A,$%02X"); break;
-    case 7: op_dp(0xF8, r, "MOV X,$%02X"); break;
-    case 8: op_dp(0xEB, r, "MOV Y,$%02X"); break;
+    case 6: op_dp(0xE4, r); break;
+    case 7: op_dp(0xF8, r); break;
+    case 8: op_dp(0xEB, r); break;
     case 9: {
         const uint8_t d = data_dp();
         emit({0xFA, r, d});
-        say("MOV $%02X,$%02X", d, r);
         touch(dp_addr(d));
         break;
     }
     case 10:
         set_x(r);
         emit({0xE6});
-        say("MOV A,(X)");
         break;
     case 11: {
         const uint8_t x = byte();
         set_x(x);
-        op_dp(0xF4, uint8_t(r - x), "MOV A,$%02X+X");
+        op_dp(0xF4, uint8_t(r - x));
         break;
     }
-    case 12: op_dp(0xBA, r, "MOVW YA,$%02X"); break;
-    default: op_dp(0x3E, r, "CMP X,$%02X"); break;
+    case 12: op_dp(0xBA, r); break;
+    default: op_dp(0x3E, r); break;
     }
 }
 
@@ -695,19 +599,19 @@ void Generator::io_read() {
 void Generator::high_page() {
     const uint16_t a = uint16_t(0xFFC0 + pick(0x40));
     switch (pick(5)) {
-    case 0: op_abs(0xE5, a, "MOV A,!$%04X"); break;
-    case 1: op_abs(0xE9, a, "MOV X,!$%04X"); break;
+    case 0: op_abs(0xE5, a); break;
+    case 1: op_abs(0xE9, a); break;
     case 2: {
         const uint8_t y = uint8_t(pick(0x40));
         set_y(y);
-        op_abs(0xF6, 0xFFC0, "MOV A,!$%04X+Y");
+        op_abs(0xF6, 0xFFC0);
         break;
     }
     case 3:
         set_a(byte());
-        op_abs(0xC5, a, "MOV !$%04X,A");
+        op_abs(0xC5, a);
         break;
-    default: op_abs(0xAC, a, "INC !$%04X"); break;
+    default: op_abs(0xAC, a); break;
     }
 }
 
@@ -721,28 +625,28 @@ void Generator::io_write() {
     switch (pick(p_ && chance(50) ? 6 : 16)) {
     case 0:
         set_a(v);
-        op_abs(0xC5, r, "MOV !$%04X,A");
+        op_abs(0xC5, r);
         break;
     case 1:
         set_x(v);
-        op_abs(0xC9, r, "MOV !$%04X,X");
+        op_abs(0xC9, r);
         break;
     case 2:
         set_y(v);
-        op_abs(0xCC, r, "MOV !$%04X,Y");
+        op_abs(0xCC, r);
         break;
     case 3: {
         const uint8_t x = uint8_t(pick(r + 1));
         set_a(v);
         set_x(x);
-        op_abs(0xD5, uint16_t(r - x), "MOV !$%04X+X,A");
+        op_abs(0xD5, uint16_t(r - x));
         break;
     }
     case 4: {
         const uint8_t y = uint8_t(pick(r + 1));
         set_a(v);
         set_y(y);
-        op_abs(0xD6, uint16_t(r - y), "MOV !$%04X+Y,A");
+        op_abs(0xD6, uint16_t(r - y));
         break;
     }
     case 5: {
@@ -752,76 +656,69 @@ void Generator::io_write() {
         if (to_fa) {
             const uint8_t x = byte();
             set_x(x);
-            op_dp(0xC7, uint8_t(kPointerToFA - x), "MOV [$%02X+X],A");
+            op_dp(0xC7, uint8_t(kPointerToFA - x));
         } else {
             set_y(uint8_t(r - 0xF0));
-            op_dp(0xD7, kPointerToF0, "MOV [$%02X]+Y,A");
+            op_dp(0xD7, kPointerToF0);
         }
         break;
     }
-    case 6:
-        emit({0x8F, v, r});
-        say("MOV $%02X,#$%02X", r, v);
-        break;
+    case 6: emit({0x8F, v, r}); break;
     case 7:
         set_a(v);
-        op_dp(0xC4, r, "MOV $%02X,A");
+        op_dp(0xC4, r);
         break;
     case 8:
         set_x(v);
-        op_dp(0xD8, r, "MOV $%02X,X");
+        op_dp(0xD8, r);
         break;
     case 9:
         set_y(v);
-        op_dp(0xCB, r, "MOV $%02X,Y");
+        op_dp(0xCB, r);
         break;
     case 10:
         set_a(v);
         set_x(r);
         emit({0xC6});
-        say("MOV (X),A");
         break;
     case 11:
         set_a(v);
         set_x(r);
         emit({0xAF});
-        say("MOV (X)+,A");
         break;
     case 12: {
         const uint8_t x = byte();
         set_a(v);
         set_x(x);
-        op_dp(0xD4, uint8_t(r - x), "MOV $%02X+X,A");
+        op_dp(0xD4, uint8_t(r - x));
         break;
     }
     case 13: {
         const uint8_t x = byte();
         set_y(v);
         set_x(x);
-        op_dp(0xDB, uint8_t(r - x), "MOV $%02X+X,Y");
+        op_dp(0xDB, uint8_t(r - x));
         break;
     }
     case 14: {
         const uint8_t y = byte();
         set_x(v);
         set_y(y);
-        op_dp(0xD9, uint8_t(r - y), "MOV $%02X+Y,X");
+        op_dp(0xD9, uint8_t(r - y));
         break;
     }
     default:
         if (r == 0xF0) {
             emit({0x8F, v, r});
-            say("MOV $%02X,#$%02X", r, v);
         } else {
             // The value comes from a data byte; MOVW covers a pair when it stays off TEST
             // and the DSP pair.
             const uint8_t s = data_dp();
             if (r != 0xF2 && r != 0xF3 && chance(40)) {
                 set_y(byte()), set_a(byte());
-                op_dp(0xDA, r, "MOVW $%02X,YA");
+                op_dp(0xDA, r);
             } else {
                 emit({0xFA, s, r});
-                say("MOV $%02X,$%02X", r, s);
             }
         }
         break;
@@ -831,20 +728,17 @@ void Generator::io_write() {
 void Generator::io_rmw() {
     const uint8_t r = store_reg(0xF1);  // never TEST
     if (r == 0xF3) select_safe_dsp_register();
-    char f[32];
     switch (pick(p_ && chance(50) ? 4 : 12)) {
     case 0: {
         static const uint8_t ops[] = {0xAC, 0x8C, 0x0C, 0x2C, 0x4C, 0x6C};
-        static const char* const names[] = {"INC", "DEC", "ASL", "ROL", "LSR", "ROR"};
         const unsigned k = pick(6);
-        std::snprintf(f, sizeof f, "%s !$%%04X", names[k]);
-        op_abs(ops[k], r, f);
+        op_abs(ops[k], r);
         break;
     }
     case 1: {
         const bool set = chance(50);
         set_a(byte());
-        op_abs(set ? 0x0E : 0x4E, r, set ? "TSET1 !$%04X" : "TCLR1 !$%04X");
+        op_abs(set ? 0x0E : 0x4E, r);
         break;
     }
     case 2: {
@@ -852,77 +746,64 @@ void Generator::io_rmw() {
         const uint16_t w = uint16_t(r | bit << 13);
         const bool mov = chance(50);
         emit({uint8_t(mov ? 0xCA : 0xEA), uint8_t(w), uint8_t(w >> 8)});
-        say(mov ? "MOV1 $%04X.%u,C" : "NOT1 $%04X.%u", unsigned(r), bit);
         break;
     }
     case 3: {
         const unsigned k = pick(6);
         if (k == 3) {
-            op_abs(0x65, r, "CMP A,!$%04X");
+            op_abs(0x65, r);
             break;
         }
         // ALU forms read-modify-write only through dp; in page 1 take the read form.
-        std::snprintf(f, sizeof f, "%s A,!$%%04X", kAluNames[k]);
-        op_abs(uint8_t(kAluBases[k] + 0x05), r, f);
+        op_abs(uint8_t(kAluBases[k] + 0x05), r);
         break;
     }
     case 4: {
         static const uint8_t ops[] = {0xAB, 0x8B, 0x0B, 0x2B, 0x4B, 0x6B};
-        static const char* const names[] = {"INC", "DEC", "ASL", "ROL", "LSR", "ROR"};
         const unsigned k = pick(6);
-        std::snprintf(f, sizeof f, "%s $%%02X", names[k]);
-        op_dp(ops[k], r, f);
+        op_dp(ops[k], r);
         break;
     }
     case 5: {
         static const uint8_t ops[] = {0xBB, 0x9B, 0x1B, 0x3B, 0x5B, 0x7B};
-        static const char* const names[] = {"INC", "DEC", "ASL", "ROL", "LSR", "ROR"};
         const unsigned k = pick(6), x = byte();
         set_x(uint8_t(x));
-        std::snprintf(f, sizeof f, "%s $%%02X+X", names[k]);
-        op_dp(ops[k], uint8_t(r - x), f);
+        op_dp(ops[k], uint8_t(r - x));
         break;
     }
     case 6: {
         const unsigned k = pick(6);
         const uint8_t v = byte();
         emit({uint8_t(kAluBases[k] + 0x18), v, r});
-        say("%s $%02X,#$%02X", kAluNames[k], r, v);
         break;
     }
     case 7: {
         const unsigned k = pick(6);
         const uint8_t s = data_dp();
         emit({uint8_t(kAluBases[k] + 0x09), s, r});
-        say("%s $%02X,$%02X", kAluNames[k], r, s);
         break;
     }
     case 8: {
         const unsigned k = pick(6);
         set_x(r);
         emit({uint8_t(kAluBases[k] + 0x19)});
-        say("%s (X),(Y)", kAluNames[k]);
         break;
     }
     case 9: {
         const unsigned bit = pick(8);
         const bool set = chance(50);
-        std::snprintf(f, sizeof f, "%s $%%02X.%u", set ? "SET1" : "CLR1", bit);
-        op_dp(uint8_t((set ? 0x02 : 0x12) + bit * 0x20), r, f);
+        op_dp(uint8_t((set ? 0x02 : 0x12) + bit * 0x20), r);
         break;
     }
     case 10:
         if (r == 0xF2 || r == 0xF3) {  // a word there would write $F3 with whatever $F2 holds
-            op_dp(0xAB, r, "INC $%02X");
+            op_dp(0xAB, r);
         } else {
             const bool inc = chance(50);
-            op_dp(inc ? 0x3A : 0x1A, r, inc ? "INCW $%02X" : "DECW $%02X");
+            op_dp(inc ? 0x3A : 0x1A, r);
         }
         break;
-    default:
-        emit({0x6E, r, 0x00});
-        say("DBNZ $%02X,+0", r);
-        break;
+    default: emit({0x6E, r, 0x00}); break;
     }
 }
 
@@ -932,7 +813,7 @@ void Generator::timer_control() {
         const uint8_t r = uint8_t(0xFA + pick(3));
         const uint8_t t = chance(70) ? targets[pick(9)] : byte();
         set_a(t);
-        op_abs(0xC5, r, "MOV !$%04X,A");
+        op_abs(0xC5, r);
     } else {
         // Timer enables in every combination, now and then a port clear or the boot ROM.
         uint8_t v = uint8_t(pick(8));
@@ -940,7 +821,7 @@ void Generator::timer_control() {
         if (chance(15)) v |= 0x20;
         if (boot_rom_ && chance(10)) v |= 0x80;
         set_a(v);
-        op_abs(0xC5, 0x00F1, "MOV !$%04X,A");
+        op_abs(0xC5, 0x00F1);
     }
 }
 
@@ -992,11 +873,9 @@ Unit Generator::setup() {
     for (uint8_t r = 0xFA; r <= 0xFC; ++r) {
         const uint8_t t = chance(70) ? targets[pick(9)] : byte();
         emit({0x8F, t, r});
-        say("MOV $%02X,#$%02X", r, t);
     }
     const uint8_t control = chance(60) ? 0x07 : uint8_t(pick(8));
     emit({0x8F, control, 0xF1});
-    say("MOV $F1,#$%02X", control);
     return std::move(u_);
 }
 

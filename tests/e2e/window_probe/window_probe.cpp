@@ -1,6 +1,8 @@
 // Looks at a running Lumivox from another process: finds its main window, reports its client area,
-// position, caption, focus and every child control, or asks it to close.
+// position, caption, focus and every child control, reads its menu bar, or drives it: a menu
+// command, a key, a close request.
 //   window_probe find | report | close | message | dismiss | resources FILE | text ID
+//                menus | command ID | control ID | key VK
 #include <windows.h>
 
 #include <fcntl.h>
@@ -91,6 +93,66 @@ int ReportResources(const char* file) {
     return 0;
 }
 
+// The program's menus can only be read from inside it: menu_hook.dll, beside this program,
+// is hooked into the program's thread and answers the registered message with a copy.
+std::string menuReport;
+bool menuReportArrived = false;
+
+LRESULT CALLBACK ReceiveReport(HWND window, UINT message, WPARAM first, LPARAM second) {
+    if (message == WM_COPYDATA) {
+        const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(second);
+        menuReport.assign(static_cast<const char*>(data->lpData), data->cbData);
+        menuReportArrived = true;
+        return TRUE;
+    }
+    return DefWindowProcA(window, message, first, second);
+}
+
+int ReportMenus(HWND main) {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string dll = path;
+    dll = dll.substr(0, dll.find_last_of("\\/") + 1) + "menu_hook.dll";
+    HMODULE module = LoadLibraryA(dll.c_str());
+    // Through a plain pointer: the exported entry has the hook's type, GetProcAddress none.
+    auto hookProc = module ? reinterpret_cast<HOOKPROC>(
+                                 reinterpret_cast<void*>(GetProcAddress(module, "ReportMenusHook")))
+                           : nullptr;
+    if (!hookProc) return 1;
+    HHOOK hook =
+        SetWindowsHookExA(WH_GETMESSAGE, hookProc, module, GetWindowThreadProcessId(main, nullptr));
+    if (!hook) return 1;
+    WNDCLASSA type{};
+    type.lpfnWndProc = ReceiveReport;
+    type.hInstance = GetModuleHandleA(nullptr);
+    type.lpszClassName = "LumivoxProbeReceiver";
+    RegisterClassA(&type);
+    HWND receiver = CreateWindowA(type.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  type.hInstance, nullptr);
+    PostMessageA(main, RegisterWindowMessageA("LumivoxProbeReportMenus"),
+                 reinterpret_cast<WPARAM>(receiver), 0);
+    const DWORD deadline = GetTickCount() + 10000;
+    while (!menuReportArrived && GetTickCount() < deadline) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        Sleep(10);
+    }
+    UnhookWindowsHookEx(hook);
+    DestroyWindow(receiver);
+    if (!menuReportArrived) return 1;
+    std::fwrite(menuReport.data(), 1, menuReport.size(), stdout);
+    return 0;
+}
+
+// A key pressed and released through the system's input queue, as the user would.
+void PressKey(WORD key) {
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_KEYBOARD;
+    input[0].ki.wVk = input[1].ki.wVk = key;
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof input[0]);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,9 +168,30 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "resources") == 0) return ReportResources(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "key") == 0) {
+        PressKey(static_cast<WORD>(std::atoi(argv[2])));
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "command") == 0) {
+        HWND main = FindMain();
+        if (!main) return 1;
+        // As a menu sends it: the id alone, no control.
+        PostMessageA(main, WM_COMMAND, static_cast<WPARAM>(std::atoi(argv[2])), 0);
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "control") == 0) {
+        // Enabled (1 or 0) and checked (1 or 0) of the child control with that id.
+        HWND main = FindMain();
+        HWND control = main ? GetDlgItem(main, std::atoi(argv[2])) : nullptr;
+        if (!control) return 1;
+        std::printf("%d %d\n", IsWindowEnabled(control) ? 1 : 0,
+                    SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
+        return 0;
+    }
     if (argc != 2) {
         std::fprintf(stderr,
-                     "usage: window_probe find|report|close|message|dismiss|resources FILE\n");
+                     "usage: window_probe find|report|close|message|dismiss|menus|resources FILE|"
+                     "text ID|command ID|control ID|key VK\n");
         return 2;
     }
     if (std::strcmp(argv[1], "message") == 0 || std::strcmp(argv[1], "dismiss") == 0) {
@@ -124,6 +207,8 @@ int main(int argc, char** argv) {
     if (!main) return 1;
     if (std::strcmp(argv[1], "report") == 0)
         Report(main);
+    else if (std::strcmp(argv[1], "menus") == 0)
+        return ReportMenus(main);
     else if (std::strcmp(argv[1], "close") == 0)
         PostMessageA(main, WM_CLOSE, 0, 0);
     else if (std::strcmp(argv[1], "find") != 0)

@@ -4,8 +4,9 @@
 #pragma once
 #include <cstdint>
 
+#include "apu/include/snesapu_interface.h"
+
 constexpr int kVoiceCount = 8;
-constexpr int kVoiceRecordBytes = 128;
 constexpr int kDspRegisterCount = 128;
 
 struct ApuSnapshot {
@@ -13,7 +14,7 @@ struct ApuSnapshot {
     uint8_t OutPorts[4];
     uint32_t Tick;  // 1/64000 s, after this buffer
     uint8_t DspRegs[kDspRegisterCount];
-    uint8_t Voices[kVoiceCount][kVoiceRecordBytes];
+    uint8_t Voices[kVoiceCount][VoiceRecordLayout::kSize];
     uint32_t PeakLeft;
     uint32_t PeakRight;
     uint16_t PC;
