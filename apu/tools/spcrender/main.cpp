@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         return fail(options.input + ": not a usable SPC snapshot");
     auto apu = std::make_unique<SnesApu>();
     // Before the load: the switch decides what the load itself leaves under the boot ROM.
-    apu->machine().set_reference_quirks(options.reference_quirks);
+    apu->set_reference_mode(options.reference_quirks);
     if (!apu->load_spc(input.image.data()))
         return fail(options.input + ": not a usable SPC snapshot");
     configure(*apu, options);
