@@ -60,12 +60,15 @@ void OutputStage::shape_dsp_frames(const int16_t* in, float* out, size_t frames)
     }
 }
 
-// Fills `stereo` with `frames` frames at the output rate, before the final gain stages.
+// Fills `stereo` with `frames` frames at the output rate, before the final gain stages. With
+// a null `stereo` the state moves on the same way but the converter computes nothing.
 void OutputStage::produce(FrameSource& source, float* stereo, size_t frames) {
     if (bypass_converter()) {
         dsp_buffer_.resize(frames * 2);
         source.render(dsp_buffer_.data(), frames);
-        shape_dsp_frames(dsp_buffer_.data(), stereo, frames);
+        if (!stereo && !settings_.analog) return;  // only the analog model keeps a state
+        shaped_.resize(frames * 2);
+        shape_dsp_frames(dsp_buffer_.data(), stereo ? stereo : shaped_.data(), frames);
         return;
     }
     size_t done = 0;
@@ -78,7 +81,7 @@ void OutputStage::produce(FrameSource& source, float* stereo, size_t frames) {
             shape_dsp_frames(dsp_buffer_.data(), shaped_.data(), need);
             converter_.push(shaped_.data(), need);
         }
-        done += converter_.pull(stereo + done * 2, frames - done);
+        done += converter_.pull(stereo ? stereo + done * 2 : nullptr, frames - done);
     }
 }
 
@@ -160,27 +163,8 @@ void OutputStage::skip(FrameSource& source, uint64_t ticks, bool fast) {
     source.set_heard(true);
 }
 
-// What render() does to the state, without the output: the source and the filters run,
-// the converter moves on by `frames` outputs without computing them, the ticks advance.
+// What render() does to the state, without the output.
 void OutputStage::render_unheard(FrameSource& source, size_t frames) {
-    if (bypass_converter()) {
-        dsp_buffer_.resize(frames * 2);
-        mixed_.resize(frames * 2);
-        source.render(dsp_buffer_.data(), frames);
-        if (settings_.analog) shape_dsp_frames(dsp_buffer_.data(), mixed_.data(), frames);
-    } else {
-        size_t done = 0;
-        while (done < frames) {
-            const size_t need = std::min(converter_.input_needed(frames - done), kChunk);
-            if (need > 0) {
-                dsp_buffer_.resize(need * 2);
-                shaped_.resize(need * 2);
-                source.render(dsp_buffer_.data(), need);
-                shape_dsp_frames(dsp_buffer_.data(), shaped_.data(), need);
-                converter_.push(shaped_.data(), need);
-            }
-            done += converter_.pull(nullptr, frames - done);
-        }
-    }
+    produce(source, nullptr, frames);
     advance_ticks(frames);
 }

@@ -209,6 +209,15 @@ std::vector<uint8_t> square_tone_image(uint16_t pitch) {
     return b.build();
 }
 
+// Renders `seconds` at `rate` and gives the frequency heard after the first tenth (past the
+// key-on), from the sign changes.
+double tone_hertz(SnesApu& apu, int rate, int seconds) {
+    std::vector<int16_t> out(size_t(rate) * seconds * 2);
+    apu.render(out.data(), uint32_t(rate) * seconds);
+    const std::vector<int16_t> settled(out.begin() + rate * seconds / 10 * 2, out.end());
+    return crossings(settled) * rate / 2;
+}
+
 TEST(SnesApuSynthesis, SpeedNeverMovesAVoicesPitch) {
     const std::vector<uint8_t> image = square_tone_image(0x2000);  // 2,000 Hz
     // The Speed menu's steps from 25 % to 400 %, and a fine-tuned one.
@@ -218,12 +227,7 @@ TEST(SnesApuSynthesis, SpeedNeverMovesAVoicesPitch) {
         SnesApu apu;
         ASSERT_TRUE(apu.load_spc(image.data()));
         apu.set_speed(speed);
-        std::vector<int16_t> out(32000 * 2);
-        apu.render(out.data(), 32000);
-        // Past the key-on, one second less the first tenth.
-        const std::vector<int16_t> settled(out.begin() + 3200 * 2, out.end());
-        const double hertz = crossings(settled) * 32000 / 2;
-        EXPECT_NEAR(hertz, 2000.0, 2.0) << "speed 0x" << std::hex << speed;
+        EXPECT_NEAR(tone_hertz(apu, 32000, 1), 2000.0, 2.0) << "speed 0x" << std::hex << speed;
         EXPECT_EQ(*apu.tick_counter(), uint32_t(uint64_t(64000) * speed >> 16))
             << "song time runs at the speed";
     }
@@ -235,10 +239,7 @@ TEST(SnesApuSynthesis, PitchBasesUpToFourTimes32768) {
         SnesApu apu;
         ASSERT_TRUE(apu.load_spc(image.data()));
         apu.set_pitch_base(base);
-        std::vector<int16_t> out(32000 * 2);
-        apu.render(out.data(), 32000);
-        const std::vector<int16_t> settled(out.begin() + 3200 * 2, out.end());
-        EXPECT_NEAR(crossings(settled) * 32000 / 2, 500.0 * base / 32000, 2.0) << base;
+        EXPECT_NEAR(tone_hertz(apu, 32000, 1), 500.0 * base / 32000, 2.0) << base;
     }
 }
 
@@ -248,12 +249,9 @@ TEST(SnesApuSynthesis, EveryOutputRateKeepsTimeAndPitch) {
         SnesApu apu;
         ASSERT_TRUE(apu.load_spc(image.data()));
         ASSERT_TRUE(apu.set_options(3, 2, 16, rate, 3, 0)) << rate;
-        std::vector<int16_t> out(size_t(rate) * 2 * 2);
-        apu.render(out.data(), uint32_t(rate) * 2);
+        const double hertz = tone_hertz(apu, rate, 2);
         EXPECT_EQ(*apu.tick_counter(), 128000u) << "two seconds at " << rate;
-        if (rate <= 2000) continue;  // the tone lies above this rate's band
-        const std::vector<int16_t> settled(out.begin() + rate / 5 * 2, out.end());
-        EXPECT_NEAR(crossings(settled) * rate / 2, 1000.0, 2.0) << rate;
+        if (rate > 2000) EXPECT_NEAR(hertz, 1000.0, 2.0) << rate;  // else above the band
     }
 }
 
