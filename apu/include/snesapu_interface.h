@@ -99,7 +99,7 @@ struct VoiceRecordLayout {
     // u16 start address of the voice's sample (from DIR and SRCN), little-endian.
     static constexpr size_t kSampleStart = 0;
     static constexpr size_t kLoopStart = 2;  // u16 loop address of that sample
-    // u16 pitch step as played (after the pitch base and speed compensation).
+    // u16 pitch step as played (after the pitch base).
     static constexpr size_t kPitch = 4;
     static constexpr size_t kEnvx = 8;  // envelope level 0..127 (the ENVX value)
     static constexpr size_t kOutx = 9;  // current output sample, high byte (the OUTX value)
