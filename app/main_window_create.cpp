@@ -77,7 +77,7 @@ void CWINDOWMAIN::CreateControls(HINSTANCE instance) {
 
 void CWINDOWMAIN::CreateStatics(HINSTANCE instance, const std::string& aboutText) {
     // Another copy finds the mailbox by its caption.
-    MakeChild(*this, TransmitStatic, instance, "Static", "FILE TRANSMIT WINDOW", kTransmitStaticId,
+    MakeChild(*this, TransmitStatic, instance, "Static", kMailboxCaption, kTransmitStaticId,
               SS_NOPREFIX, WS_EX_NOPARENTNOTIFY, 0, 0, 0, 0);
     MakeChild(*this, IndicatorStatic, instance, "Static", aboutText.c_str(), kIndicatorStaticId,
               WS_VISIBLE | SS_NOTIFY | SS_NOPREFIX | SS_LEFTNOWORDWRAP, WS_EX_NOPARENTNOTIFY, 5, 0,

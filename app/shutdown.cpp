@@ -10,6 +10,17 @@
 #include "playback/wave_stream.h"
 #include "settings/core/settings.h"
 
+void CWINDOWMAIN::WriteExitFiles() {
+    if (ExitFilesWritten) return;
+    ExitFilesWritten = true;
+    RECT normal{};
+    MainWindow.GetNormalRect(&normal);  // the restored position, also while minimised
+    Settings.LEFT = normal.left;
+    Settings.TOP = normal.top;
+    SaveSettings();
+    // Play list: SaveListFile on Kestrel.stk in ProgramDir.
+}
+
 void CWINDOWMAIN::Shutdown(int status) {
     if (status != kStartupCompleted) {
         FreeSnesApu();  // holds a module only after status 2
@@ -23,12 +34,7 @@ void CWINDOWMAIN::Shutdown(int status) {
     FreeSnesApu();
     WaveFreeBuffers();
 
-    RECT normal{};
-    MainWindow.GetNormalRect(&normal);  // the restored position, also while minimised
-    Settings.LEFT = normal.left;
-    Settings.TOP = normal.top;
-    // Settings file: write Kestrel.ini.
-    // Play list: save Kestrel.stk in ProgramDir.
+    WriteExitFiles();
     ReleaseGlyphSheet(IndicatorStatic.Handle());
 
     DestroyMenus();

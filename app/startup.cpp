@@ -8,6 +8,7 @@
 #include "app/core/command_line.h"
 #include "app/core/random_draw.h"
 #include "app/core/startup_status.h"
+#include "app/file_hand_off.h"
 #include "app/priority.h"
 #include "app/toolkit/globals.h"
 #include "app/toolkit/main_window.h"
@@ -75,8 +76,9 @@ int CWINDOWMAIN::Startup(HINSTANCE instance, LPCSTR className) {
     const std::string fileArgument = ParseArgument(line, position, length, true);
     ProgramDir = ProgramDirOf(programPath);
 
-    if (FindWindowA(className, nullptr)) {
-        // Hand-off: pass fileArgument to the running copy. No library is recorded.
+    if (HWND running = FindWindowA(className, nullptr)) {
+        // This copy makes no window, loads no library and reads no settings.
+        HandToRunningCopy(running, fileArgument);
         return kStartupOtherCopy;
     }
 
@@ -104,7 +106,7 @@ int CWINDOWMAIN::Startup(HINSTANCE instance, LPCSTR className) {
     WaveStream.Current = 0;
     AltButtons = DecimalRegisters = IndicatorFrozen = 0;
     ResetSettings(Settings);
-    // Settings file: read Kestrel.ini from ProgramDir.
+    LoadSettings();
     // Play list: load Kestrel.stk from ProgramDir.
     ItemEnded = AdvanceList;  // the transport asks the play list what follows an item
     CurrentPath[0] = 0;       // a fixed buffer: nothing to allocate

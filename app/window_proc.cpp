@@ -2,6 +2,7 @@
 // result says whether the system's default processing still runs.
 #include "app/core/command_ids.h"
 #include "app/core/message_routes.h"
+#include "app/file_hand_off.h"
 #include "app/toolkit/globals.h"
 #include "app/toolkit/window_main.h"
 #include "app/window_layout.h"
@@ -41,6 +42,12 @@ LRESULT CWINDOWMAIN::HandleMessage(HWND window, UINT message, WPARAM first, LPAR
     case MessageRoute::QueryEndSession:
         PostQuitMessage(0);
         return kDefault;  // logging off may proceed
+    case MessageRoute::EndSession:
+        // The system may end the process as soon as this returns, long before the loop
+        // would reach Shutdown: what Shutdown writes is written now. A start-up still
+        // under way (a failed one never ends) has nothing to write.
+        if (first && WindowState != AppWindowState::Starting) WriteExitFiles();
+        return kDefault;
     case MessageRoute::VKeyToItem:
         if (LOWORD(first) == kEnterKey && reinterpret_cast<HWND>(second) == PlayListBox.Handle())
             RouteMenuCommandId(kCmdPlaySelected);

@@ -27,6 +27,3 @@ void RouteControl(uint32_t controlId, uint32_t code);
 
 // Option commands from the menus: change a setting, then what must follow the change.
 void ApplyOptionCommand(uint32_t id);
-
-// WM_USER with a first parameter of 0: the file a second copy handed over; returns 0.
-LRESULT ReceiveFile();

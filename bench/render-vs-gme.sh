@@ -1,42 +1,62 @@
 #!/usr/bin/env bash
-# Renders the same songs with game-music-emu and with our core in one run and prints, per
-# file and in total, both times and the ratio ours/gme (below 1.0: we are faster); then,
-# where valgrind is available, the callgrind instruction ratio, which is steady on a noisy
-# machine. Usage: bench/render-vs-gme.sh [SECONDS] [FILE...]
-set -eu
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${LUMIVOX_BENCH_BUILD:-$root/build/bench}
-seconds=${1:-60}
-shift || true
-if [ $# -eq 0 ]; then
-  set --
-  for f in "$root"/../shared/spc/*.spc; do
-    case $(basename "$f") in spctag-*|*-truncated.spc|*engine-idle*) continue ;; esac
-    set -- "$@" "$f"
-  done
-fi
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --target render-bench -j "$(nproc)" >/dev/null
-bench="$build/apu/tools/render-bench/render-bench"
+# Renders the same songs with game-music-emu and with our core (the release build) in one
+# run and prints, per song and in total, the times (best of N runs), the instructions
+# callgrind counts for the rendering alone (steady on a noisy machine), and both ratios
+# ours/gme: below 1.0 we are faster.
+# Usage: bench/render-vs-gme.sh [--seconds S] [--repeat N] [--callgrind-seconds S] [FILE|FOLDER...]
+# Without paths it measures the songs in ../shared/spc; a folder stands for its .spc files.
+set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/release_build.sh"
+seconds=60 repeat=3 cg_seconds=10
+while [ $# -gt 0 ]; do
+  case $1 in
+    --seconds) seconds=$2; shift 2 ;;
+    --repeat) repeat=$2; shift 2 ;;
+    --callgrind-seconds) cg_seconds=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
+. "$(dirname "${BASH_SOURCE[0]}")/song_list.sh"
+list_songs "$@"
+[ ${#songs[@]} -gt 0 ] || { echo "no songs to measure" >&2; exit 2; }
+bench="$release/apu/tools/render-bench/render-bench"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
-echo "== wall clock, $seconds s of each song =="
-"$bench" --seconds "$seconds" "$@"
+echo "wall clock: $seconds s of each song, best of $repeat; callgrind: $cg_seconds s of each song"
+"$bench" --seconds "$seconds" --repeat "$repeat" "${songs[@]}" | tail -n +2 | grep -v '^TOTAL ' >"$work/wall"
 
 if command -v valgrind >/dev/null; then
-  cg_seconds=${LUMIVOX_CALLGRIND_SECONDS:-5}
-  count() {  # total instructions of one side (gme or ours) over every file
-    local out side=$1
-    shift
-    out=$(mktemp)
-    valgrind --tool=callgrind --callgrind-out-file="$out" "$bench" --only "$side" --seconds "$cg_seconds" "$@" \
-      >/dev/null 2>&1 || true
-    awk '/^summary:/ { print $2 }' "$out"
-    rm -f "$out"
+  # One run per song and side, several at once: instruction counts do not depend on the load.
+  count() {  # count SIDE INDEX SONG: instructions of that side's rendering of SONG
+    valgrind --tool=callgrind --callgrind-out-file="$work/cg.$2.$1" --toggle-collect="*time_$1*" \
+      "$bench" --only "$1" --seconds "$cg_seconds" "$3" >/dev/null 2>&1 || true
+    awk '/^summary:/ { print $2 }' "$work/cg.$2.$1" >"$work/count.$2.$1" 2>/dev/null || true
   }
-  gme=$(count gme "$@")
-  ours=$(count ours "$@")
-  echo "== callgrind instructions, $cg_seconds s of each song =="
-  awk -v g="$gme" -v o="$ours" 'BEGIN { printf "gme %.0f\nours %.0f\nratio ours/gme %.3f\n", g, o, o / g }'
+  export -f count
+  export bench cg_seconds work
+  for i in "${!songs[@]}"; do printf '%s\0%s\0%s\0%s\0%s\0%s\0' gme "$i" "${songs[$i]}" ours "$i" "${songs[$i]}"; done |
+    xargs -0 -n 3 -P "${LUMIVOX_BENCH_JOBS:-$(nproc)}" bash -c 'count "$@"' _
+  for i in "${!songs[@]}"; do
+    printf '%s %s %s\n' "$(basename "${songs[$i]}")" "$(cat "$work/count.$i.gme" 2>/dev/null || echo 0)" \
+      "$(cat "$work/count.$i.ours" 2>/dev/null || echo 0)"
+  done >"$work/counts"
 else
   echo "(valgrind not found: no instruction counts)"
+  : >"$work/counts"
 fi
+
+awk 'NR == FNR { gi[$1] = $2; oi[$1] = $3; next }
+  function ratio(a, b) { return b > 0 ? sprintf("%.3f", a / b) : "-" }
+  BEGIN { printf "%-46s %8s %8s %6s %10s %10s %6s\n", "song", "gme s", "ours s", "wall", "gme Mi", "ours Mi", "instr" }
+  {
+    g = gi[$1] / 1e6; o = oi[$1] / 1e6
+    printf "%-46s %8.3f %8.3f %6s %10.1f %10.1f %6s\n", $1, $2, $3, ratio($3, $2), g, o, ratio(o, g)
+    tg += $2; to += $3; tgi += g; toi += o
+    r = $2 > 0 ? $3 / $2 : 0; if (r > worst) { worst = r; worst_song = $1 }
+    r = g > 0 ? o / g : 0; if (r > worst_i) { worst_i = r; worst_i_song = $1 }
+  }
+  END {
+    printf "%-46s %8.3f %8.3f %6s %10.1f %10.1f %6s\n", "TOTAL", tg, to, ratio(to, tg), tgi, toi, ratio(toi, tgi)
+    printf "slowest song against gme: %s (wall %.3f), %s (instructions %.3f)\n", worst_song, worst, worst_i_song, worst_i
+  }' "$work/counts" "$work/wall"

@@ -9,6 +9,7 @@
 #   app_core ──> settings_core, emu_core, display_core
 #   display_core ──> settings_core, files_core, snesapu_interface
 #   playback_core ──> settings_core, display_core
+#   emu_core ──> files_core (Script700 looks beside the current file)
 #   files_core, emu_core ──> snesapu_interface (the library's interface and file layout)
 #
 # Core libraries never link a Win32 library. Every build checks the includes against these
@@ -46,7 +47,7 @@ endfunction()
 foreach(folder settings display emu files playback app)
   lumivox_library(${folder}_core ${folder}/core)
 endforeach()
-lumivox_link(emu_core snesapu_interface)
+lumivox_link(emu_core files_core snesapu_interface)
 lumivox_link(files_core snesapu_interface)
 lumivox_link(display_core settings_core files_core snesapu_interface)
 lumivox_link(playback_core settings_core display_core)
@@ -60,7 +61,7 @@ if(WIN32)
     lumivox_library(${folder}_win ${folder})
   endforeach()
   lumivox_library(app_win app app/main.cpp)
-  lumivox_link(emu_win emu_core snesapu_interface version)
+  lumivox_link(emu_win emu_core files_core snesapu_interface version)
   lumivox_link(settings_win settings_core playback_core files_core app_toolkit winmm)
   lumivox_link(display_win display_core playback_core emu_win app_toolkit gdi32)
   lumivox_link(playback_win playback_core files_core settings_win display_win emu_win app_toolkit

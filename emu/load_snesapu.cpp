@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "emu/core/load_messages.h"
+#include "emu/script700.h"
 #include "emu/snesapu_table.h"
 
 SnesApuTable SnesApu;
@@ -44,13 +45,6 @@ static int32_t CheckVersion(const SnesApuTable& t) {
 static void FetchApuData(SnesApuTable& t) {
     t.GetAPUData(&t.Ram, &t.ExtraRam, &t.OutPorts, &t.Tick, &t.DspRegs, &t.Voices, &t.PeakLeft,
                  &t.PeakRight);
-}
-
-// The library's requests for further script files. Answering them needs the companion
-// script lookup, which arrives with Script700 support; until then every request is
-// answered "nothing loaded".
-static uint32_t __stdcall Script700Callback(uint32_t, const char*, uint32_t) {
-    return 0;
 }
 
 static int32_t DecideScript700(SnesApuTable& t, ExportMask bound) {

@@ -5,6 +5,7 @@
 
 #include "app/toolkit/main_window.h"
 #include "display/view_area.h"
+#include "emu/script700.h"
 #include "files/core/id666_tag.h"
 #include "files/core/spc_image.h"
 #include "files/spc_file.h"
@@ -44,7 +45,7 @@ void OpenSpc(const char* path) {
     RememberPath(path);
     TakeTitleFromFileName(path);
     NormalizeTag(SpcImage);
-    // Script700 support: look for the companion script of this path when available.
+    FindScript700(path);
     ShowViewTemplate();
     UpdateTitle();
     if (PlaybackState.DeviceOpen)

@@ -4,6 +4,7 @@
 
 #include "app/toolkit/globals.h"
 #include "display/view_area.h"
+#include "emu/script700.h"
 #include "emu/snesapu_table.h"
 #include "playback/core/playback_state.h"
 #include "playback/core/tick_rules.h"
@@ -48,7 +49,7 @@ static void RunBufferTick(uint8_t slot) {
         const ApuSnapshot& heard = WaveStream.Snapshots[slot];
         if (IndicatorRedrawsOnTick(Settings.INFO, IndicatorFrozen)) DrawGraphicIndicator(heard);
         const ViewValueSources sources = {DecimalRegisters != 0, Script700Available != 0,
-                                          kNoScript700};
+                                          Script700Size};
         DrawViewValues(heard, Settings.INFO, sources);
     }
     if (Settings.PLAYTIME) CheckEndOfItem(slot);

@@ -5,6 +5,7 @@ const MessageRouteRow kMessageRoutes[kMessageRouteCount] = {
     {6, MessageRoute::Activate},          // WM_ACTIVATE
     {16, MessageRoute::Close},            // WM_CLOSE
     {17, MessageRoute::QueryEndSession},  // WM_QUERYENDSESSION
+    {22, MessageRoute::EndSession},       // WM_ENDSESSION
     {46, MessageRoute::VKeyToItem},       // WM_VKEYTOITEM
     {273, MessageRoute::Command},         // WM_COMMAND
     {533, MessageRoute::CaptureChanged},  // WM_CAPTURECHANGED

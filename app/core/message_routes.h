@@ -8,6 +8,7 @@ enum class MessageRoute {
     Activate,
     Close,
     QueryEndSession,
+    EndSession,
     VKeyToItem,
     Command,
     CaptureChanged,
@@ -23,7 +24,7 @@ struct MessageRouteRow {
     MessageRoute route;
 };
 
-constexpr int kMessageRouteCount = 12;
+constexpr int kMessageRouteCount = 13;
 extern const MessageRouteRow kMessageRoutes[kMessageRouteCount];
 
 MessageRoute RouteMessage(uint32_t message);

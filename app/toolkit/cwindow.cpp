@@ -63,7 +63,11 @@ BOOL CWINDOW::SetShowCommand(UINT showCommand) {
     placement.length = sizeof placement;
     GetWindowPlacement(window_, &placement);
     placement.showCmd = showCommand;
-    return SetWindowPlacement(window_, &placement);
+    if (SetWindowPlacement(window_, &placement)) return TRUE;
+    // Not every system places a window of another process this way (Wine refuses it);
+    // showing it with the same command has the same effect on its state.
+    ShowWindow(window_, static_cast<int>(showCommand));
+    return TRUE;
 }
 
 LONG CWINDOW::GetStyle() const {

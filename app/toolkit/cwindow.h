@@ -22,6 +22,7 @@ public:
     BOOL GetWindowRect(RECT* rect) const;
     // The rectangle the window has when restored, also while it is minimised.
     BOOL GetNormalRect(RECT* rect) const;
+    // Also for a window of another process (the running copy, from a second one).
     BOOL SetShowCommand(UINT showCommand);
     LONG GetStyle() const;
     LONG GetExStyle() const;

@@ -33,6 +33,15 @@ public:
     void DestroyMenus();
     void DestroyControls();
 
+    // Kestrel.ini in the program folder: read over the defaults at start-up, written at
+    // the end of a successful run.
+    void LoadSettings();
+    void SaveSettings();
+    // The window's restored position, then Kestrel.ini and Kestrel.stk: written once per
+    // run, at the normal exit or already when the session ends.
+    void WriteExitFiles();
+    bool ExitFilesWritten = false;
+
     CFONT UiFont;
     CWINDOW MainWindow;
     CMENU MenuBar;

@@ -16,6 +16,8 @@ expected=$'SNESapu.dll is missing or damaged .\r\nThis file is necessary for run
 [ "$text" = "$expected" ] || fail "message was: $(printf %q "$text")"
 report=$(probe report)
 grep -q '^client ' <<<"$report" || fail "the message has no main window behind it"
+# Not even a session ending now makes the failed start write its files.
+probe endsession 1
 probe dismiss
 
 status=0

@@ -12,6 +12,7 @@ TEST(MessageRoutes, NumbersReachTheirHandlers) {
         {6, MessageRoute::Activate},
         {16, MessageRoute::Close},
         {17, MessageRoute::QueryEndSession},
+        {22, MessageRoute::EndSession},
         {46, MessageRoute::VKeyToItem},
         {273, MessageRoute::Command},
         {533, MessageRoute::CaptureChanged},

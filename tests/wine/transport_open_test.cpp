@@ -17,6 +17,14 @@ std::string Field(const char (&field)[N]) {
     return std::string(field, strnlen(field, N));
 }
 
+// The first song load among the library calls. With the test double's Script700 engine,
+// opening a song first hands over its companion script (here: none, so null).
+std::string FirstLoad(const Lines& calls) {
+    for (const std::string& call : calls)
+        if (call.rfind("LoadSPCFile", 0) == 0) return call;
+    return "(no LoadSPCFile)";
+}
+
 TEST_F(TransportTest, ClassifiesByContentAndFolders) {
     const std::string lower = TempPath("lower.spc");
     WriteBytes(lower, "snes-spc700 sound file data v0.30");
@@ -58,7 +66,8 @@ TEST_F(TransportTest, OpeningASongLoadsNormalisesAndPlaysIt) {
     EXPECT_EQ(Field(SpcImage.FadeMilliseconds), "05670");
     Lines calls = LibraryCalls();
     ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.front(), "LoadSPCFile 00020000");
+    EXPECT_EQ(calls.front(), "SetScript700 (null)");
+    EXPECT_EQ(calls.at(1), "LoadSPCFile 00020000");
     EXPECT_EQ(calls.back(), "SetAPULength 5312000 362880");
     EXPECT_TRUE(PlaybackState.DeviceOpen);
     EXPECT_TRUE(messages.empty());
@@ -170,7 +179,7 @@ TEST_F(PlayingSongTest, SignatureOnlyFileReplacesOnlyItsBytesAndRestarts) {
     EXPECT_NE(PlaybackState.RestartOnClose, 0);
     SendMessageA(MainHandle(), MM_WOM_CLOSE, 0, 0);
     EXPECT_TRUE(PlaybackState.DeviceOpen);
-    EXPECT_EQ(LibraryCalls().front(), "LoadSPCFile F8030C61");  // the old registers, kept
+    EXPECT_EQ(FirstLoad(LibraryCalls()), "LoadSPCFile F8030C61");  // the old registers, kept
 }
 
 // A cut-off file is loaded as it is: its bytes over the start of the image, the rest
@@ -201,7 +210,7 @@ TEST_F(PlayingSongTest, LoadingWhilePausedPlaysTheNewFileUnpaused) {
     SendMessageA(MainHandle(), MM_WOM_CLOSE, 0, 0);
     EXPECT_TRUE(PlaybackState.DeviceOpen);
     EXPECT_FALSE(PlaybackState.Paused);
-    EXPECT_EQ(LibraryCalls().front(), "LoadSPCFile 00030000");
+    EXPECT_EQ(FirstLoad(LibraryCalls()), "LoadSPCFile 00030000");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
-// render-bench [--seconds S] [--only gme|ours] FILE...: renders each file with
+// render-bench [--seconds S] [--repeat N] [--only gme|ours] FILE...: renders each file with
 // game-music-emu and with our machine (the same chunking as the differential test) and
-// prints per file and in total both times and the ratio ours/gme. With --only one side
-// is rendered (for instruction counts under callgrind).
+// prints per file and in total both times (the best of N runs) and the ratio ours/gme.
+// With --only one side is rendered (for instruction counts under callgrind, which can
+// count time_gme or time_ours alone).
 #include <gme/gme.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +27,7 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 }
 
 // Returns the time taken, or a negative value when the reference rejects the file.
-double time_gme(const std::vector<uint8_t>& image, size_t frames, std::vector<int16_t>& buf) {
+__attribute__((noinline)) double time_gme(const std::vector<uint8_t>& image, size_t frames, std::vector<int16_t>& buf) {
     const auto start = std::chrono::steady_clock::now();
     Music_Emu* emu = nullptr;
     if (gme_open_data(image.data(), long(image.size()), &emu, 32000)) return -1;
@@ -38,7 +40,7 @@ double time_gme(const std::vector<uint8_t>& image, size_t frames, std::vector<in
     return seconds_since(start);
 }
 
-double time_ours(const std::vector<uint8_t>& image, size_t frames, std::vector<int16_t>& buf) {
+__attribute__((noinline)) double time_ours(const std::vector<uint8_t>& image, size_t frames, std::vector<int16_t>& buf) {
     const auto start = std::chrono::steady_clock::now();
     auto machine = std::make_unique<SpcMachine>();
     if (!machine->load_snapshot(image.data(), image.size())) return -1;
@@ -47,15 +49,23 @@ double time_ours(const std::vector<uint8_t>& image, size_t frames, std::vector<i
     return seconds_since(start);
 }
 
+// The shortest run so far, or the rejection (negative).
+double keep_best(int run, double best, double time) {
+    return run == 0 || time < 0 ? time : std::min(best, time);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     double seconds = 60;
+    int repeat = 1;
     std::string only;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc)
             seconds = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--repeat") && i + 1 < argc)
+            repeat = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
             only = argv[++i];
         else
@@ -68,8 +78,11 @@ int main(int argc, char** argv) {
     for (const std::string& path : files) {
         std::ifstream in(path, std::ios::binary);
         const std::vector<uint8_t> image(std::istreambuf_iterator<char>(in), {});
-        const double g = only == "ours" ? 0 : time_gme(image, frames, buf);
-        const double o = only == "gme" ? 0 : time_ours(image, frames, buf);
+        double g = 0, o = 0;
+        for (int run = 0; run < repeat && g >= 0 && o >= 0; ++run) {
+            if (only != "ours") g = keep_best(run, g, time_gme(image, frames, buf));
+            if (only != "gme") o = keep_best(run, o, time_ours(image, frames, buf));
+        }
         if (g < 0 || o < 0) continue;
         total_gme += g;
         total_ours += o;

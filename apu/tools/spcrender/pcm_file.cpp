@@ -55,7 +55,7 @@ bool PcmFile::open(const std::string& path, bool raw, uint32_t sample_rate, int 
                    uint64_t frames, std::string& error) {
     const uint64_t data_bytes = frames * uint64_t(channels) * uint64_t(bits < 0 ? -bits : bits) / 8;
     if (!raw && data_bytes > 0xFFFFFFFFull - 36) {
-        error = "too long for a WAV file";
+        error = path + ": too long for a WAV file";
         return false;
     }
     path_ = path;

@@ -12,18 +12,29 @@
 
 ProgressBar::ProgressBar(uint64_t total) : total_(total), enabled_(stderr_is_terminal()) {}
 
-void ProgressBar::update(uint64_t done) {
+void ProgressBar::update(uint64_t done, const std::string& note) {
     if (!enabled_ || total_ == 0) return;
     const int percent = int(done * 100 / total_);
-    if (percent == last_percent_) return;
+    if (percent == last_percent_ && note == last_note_) return;
     last_percent_ = percent;
+    last_note_ = note;
     const int width = 40;
     const int filled = percent * width / 100;
-    char bar[width + 1];
-    for (int i = 0; i < width; ++i) bar[i] = i < filled ? '#' : '.';
-    bar[width] = 0;
-    std::fprintf(stderr, "\r[%s] %3d%%", bar, percent);
+    std::string line = "\r[";
+    for (int i = 0; i < width; ++i) line += i < filled ? '#' : '.';
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "] %3d%%", percent);
+    line += tail;
+    if (!note.empty()) line += "  " + note;
+    drawn_width_ = line.size() - 1;
+    std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
+}
+
+void ProgressBar::clear() {
+    if (!enabled_ || last_percent_ < 0) return;
+    std::fprintf(stderr, "\r%*s\r", int(drawn_width_), "");
+    last_percent_ = -1;
 }
 
 void ProgressBar::finish() {

@@ -176,6 +176,17 @@ const char* apply_raw(RenderOptions& o, const char*) {
     return nullptr;
 }
 
+const char* apply_output_dir(RenderOptions& o, const char* value) {
+    if (!*value) return "-o needs an output folder";
+    o.output_dir = value;
+    return nullptr;
+}
+
+const char* apply_jobs(RenderOptions& o, const char* value) {
+    return read_whole_into(value, 1, 256, o.jobs) ? nullptr
+                                                  : "--jobs needs a number of songs from 1 to 256";
+}
+
 const char* apply_help(RenderOptions& o, const char*) {
     o.help = true;
     return nullptr;
@@ -210,6 +221,11 @@ const OptionSpec kOptions[] = {
     {"--hardware", nullptr, "follow the hardware in those three corners (the default)",
      apply_hardware},
     {"--raw", nullptr, "write headerless little-endian PCM instead of WAV", apply_raw},
+    {"-o", "DIR",
+     "render every input (files, or folders meaning their .spc files) into DIR, each to its "
+     "own name with .wav or .raw, several at once",
+     apply_output_dir},
+    {"--jobs", "N", "with -o: songs rendered at once (default: one per core)", apply_jobs},
     {"--help", nullptr, "show this text", apply_help},
 };
 
@@ -256,6 +272,14 @@ bool parse_render_options(int argc, char** argv, RenderOptions& options, std::st
         error = "--fade needs a number of seconds from 0 to the --seconds given";
         return false;
     }
+    if (!options.output_dir.empty()) {
+        if (positional.empty()) {
+            error = "expected input SPC files or folders after -o";
+            return false;
+        }
+        options.inputs = positional;
+        return true;
+    }
     if (positional.size() != 2) {
         error = "expected an input SPC file and an output file";
         return false;
@@ -268,6 +292,7 @@ bool parse_render_options(int argc, char** argv, RenderOptions& options, std::st
 std::string render_usage() {
     std::string text =
         "usage: spcrender [options] IN.spc OUT.wav\n"
+        "       spcrender [options] -o DIR IN...\n"
         "Renders at 32000 Hz, 16-bit stereo, Gaussian interpolation unless told.\n";
     for (const OptionSpec& spec : kOptions) {
         std::string left = std::string("  ") + spec.name;

@@ -29,8 +29,14 @@ struct RenderOptions {
     bool reference_quirks = false;  // game-music-emu's departures from the hardware
     bool raw = false;              // headerless little-endian PCM instead of WAV
     bool help = false;
+    // IN OUT: one song to one file.
     std::string input;
     std::string output;
+    // -o DIR IN...: every input (a file, or a folder's .spc files) to a file of its own
+    // name in DIR, `jobs` songs at a time (0: one per core).
+    std::string output_dir;
+    std::vector<std::string> inputs;
+    unsigned jobs = 0;
 };
 
 // Parses argv[1..]; on failure returns false with a one-line reason in `error`.

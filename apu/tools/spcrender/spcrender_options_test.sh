@@ -37,6 +37,7 @@ done <<'BAD'
 --mute 256
 --fade -1
 --seconds -2
+--jobs 0
 BAD
 
 # options... | expected bytes of data | WAV format tag, channels, rate, bits

@@ -39,3 +39,17 @@ close_and_expect_clean_exit() {
   pid=""
   [ "$status" -eq 0 ] || fail "Lumivox exited with status $status"
 }
+
+# One line of `probe report` without its key: report_field title, report_field iconic.
+report_field() { probe report | awk -v k="$1" '$1 == k { $1 = ""; sub(/^ /, ""); print; exit }'; }
+
+# Waits up to 30 s, while the program runs, until report_field $1 reads $2.
+wait_for_field() {
+  local tries=0
+  until [ "$(report_field "$1")" = "$2" ]; do
+    kill -0 "$pid" 2>/dev/null || fail "Lumivox ended while waiting for $1 to be '$2'"
+    tries=$((tries + 1))
+    [ "$tries" -lt 150 ] || fail "$1 stayed '$(report_field "$1")', never '$2'"
+    sleep 0.2
+  done
+}

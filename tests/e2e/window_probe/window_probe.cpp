@@ -1,8 +1,8 @@
 // Looks at a running Lumivox from another process: finds its main window, reports its client area,
 // position, caption, focus and every child control, reads its menu bar, or drives it: a menu
-// command, a key, a close request.
+// command, a key, a move, minimising, the session's end, a close request.
 //   window_probe find | report | close | message | dismiss | resources FILE | text ID
-//                menus | command ID | control ID | key VK
+//                menus | command ID | control ID | key VK | move X Y | minimize | endsession 0|1
 #include <windows.h>
 
 #include <fcntl.h>
@@ -60,6 +60,7 @@ void Report(HWND main) {
     else
         std::printf("focus %s\n", gui.hwndFocus == main ? "main" : "none");
     std::printf("foreground %d\n", GetForegroundWindow() == main ? 1 : 0);
+    std::printf("iconic %d\n", IsIconic(main) ? 1 : 0);
     for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         char className[64] = {};
         GetClassNameA(child, className, sizeof className);
@@ -153,6 +154,23 @@ void PressKey(WORD key) {
     SendInput(2, input, sizeof input[0]);
 }
 
+// What the user or the system does to the running window, done from outside. Returns 2
+// for a request it does not know.
+int Act(HWND main, int argc, char** argv) {
+    const std::string what = argv[1];
+    if (what == "move" && argc == 4) {
+        SetWindowPos(main, nullptr, std::atoi(argv[2]), std::atoi(argv[3]), 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else if (what == "minimize" && argc == 2) {
+        ShowWindow(main, SW_MINIMIZE);
+    } else if (what == "endsession" && argc == 3) {
+        SendMessageA(main, WM_ENDSESSION, std::atoi(argv[2]) ? TRUE : FALSE, 0);
+    } else {
+        return 2;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -188,10 +206,15 @@ int main(int argc, char** argv) {
                     SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
         return 0;
     }
+    for (const char* action : {"move", "minimize", "endsession"}) {
+        if (argc < 2 || std::strcmp(argv[1], action) != 0) continue;
+        HWND main = FindMain();
+        return main ? Act(main, argc, argv) : 1;
+    }
     if (argc != 2) {
         std::fprintf(stderr,
                      "usage: window_probe find|report|close|message|dismiss|menus|resources FILE|"
-                     "text ID|command ID|control ID|key VK\n");
+                     "text ID|command ID|control ID|key VK|move X Y|minimize|endsession 0|1\n");
         return 2;
     }
     if (std::strcmp(argv[1], "message") == 0 || std::strcmp(argv[1], "dismiss") == 0) {
