@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "boot_rom.h"
+#include "smp_dsp_clock.h"
 #include "smp_timer.h"
 
 class Dsp;
@@ -83,6 +84,9 @@ public:
 
     uint64_t cycle() const { return cycle_; }
     void set_cycle(uint64_t cycle) { cycle_ = cycle; }
+    // How the DSP's cycles relate to the cycles counted here; every DSP access goes through it.
+    SmpDspClock& dsp_clock() { return dsp_clock_; }
+    const SmpDspClock& dsp_clock() const { return dsp_clock_; }
 
     uint8_t* ram() { return ram_; }
     const uint8_t* ram() const { return ram_; }
@@ -127,6 +131,7 @@ private:
     void record(uint16_t addr, uint8_t value, BusEvent::Kind kind);
 
     uint64_t cycle_ = 0;
+    SmpDspClock dsp_clock_;
 
     // Accesses in the I/O page and at or above these take the slow path: the ROM while it is
     // mapped, everything while a flat-mode trace records. The slow path of flat mode is RAM.
