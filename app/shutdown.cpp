@@ -6,6 +6,7 @@
 #include "app/toolkit/window_main.h"
 #include "display/glyph_sheet.h"
 #include "emu/load_snesapu.h"
+#include "files/play_list.h"
 #include "playback/core/playback_state.h"
 #include "playback/wave_stream.h"
 #include "settings/core/settings.h"
@@ -18,7 +19,7 @@ void CWINDOWMAIN::WriteExitFiles() {
     Settings.LEFT = normal.left;
     Settings.TOP = normal.top;
     SaveSettings();
-    // Play list: SaveListFile on Kestrel.stk in ProgramDir.
+    SaveListFile((ProgramDir + kSavedListName).c_str());
 }
 
 void CWINDOWMAIN::Shutdown(int status) {

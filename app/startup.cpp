@@ -53,9 +53,7 @@ void OpenCommandLineFile(CWINDOWMAIN& main, const std::string& argument) {
     std::memcpy(path, argument.data(), argument.size());
     switch (ClassifyFile(path)) {
     case KindSpc: OpenSpc(path); break;
-    case KindList:
-        // Play list: LoadListFile with refresh, then UpdateControls.
-        break;
+    case KindList: LoadListFile(path, true); break;
     default:
         main.MainWindow.MessageBox(kCommandLineFileRefused, kMessageCaption, MB_ICONWARNING);
         break;
@@ -107,7 +105,7 @@ int CWINDOWMAIN::Startup(HINSTANCE instance, LPCSTR className) {
     AltButtons = DecimalRegisters = IndicatorFrozen = 0;
     ResetSettings(Settings);
     LoadSettings();
-    // Play list: load Kestrel.stk from ProgramDir.
+    LoadListFile((ProgramDir + kSavedListName).c_str(), false);  // refreshed further down
     ItemEnded = AdvanceList;  // the transport asks the play list what follows an item
     CurrentPath[0] = 0;       // a fixed buffer: nothing to allocate
     WaveSetupBuffers();

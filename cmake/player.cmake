@@ -55,7 +55,7 @@ lumivox_link(app_core settings_core emu_core display_core)
 
 if(WIN32)
   lumivox_library(app_toolkit app/toolkit)
-  lumivox_link(app_toolkit app_core files_core user32 gdi32)
+  lumivox_link(app_toolkit app_core files_core user32 gdi32 comdlg32)
 
   foreach(folder settings display emu files playback)
     lumivox_library(${folder}_win ${folder})

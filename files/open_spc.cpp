@@ -1,5 +1,4 @@
 #include <windows.h>
-#include <commdlg.h>
 
 #include <cstring>
 
@@ -8,6 +7,7 @@
 #include "emu/script700.h"
 #include "files/core/id666_tag.h"
 #include "files/core/spc_image.h"
+#include "files/file_title.h"
 #include "files/spc_file.h"
 #include "playback/core/playback_state.h"
 #include "playback/transport.h"
@@ -23,10 +23,7 @@ void RememberPath(const char* path) {
 }
 
 void TakeTitleFromFileName(const char* path) {
-    char title[MAX_PATH] = {};
-    const char* name = title;
-    if (GetFileTitleA(path, title, sizeof title) != 0) name = FileTitleOf(path);
-    ApplyTitleFromFileName(SpcImage, name);
+    ApplyTitleFromFileName(SpcImage, FileTitle(path).c_str());
 }
 
 }  // namespace

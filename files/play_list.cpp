@@ -1,37 +1,99 @@
 #include "files/play_list.h"
 
+#include <windows.h>
+#include <commdlg.h>
+
+#include "app/core/random_draw.h"
+#include "app/toolkit/globals.h"
+#include "files/core/list_item_title.h"
+#include "files/core/play_order.h"
+#include "files/core/spc_image.h"
+#include "files/file_name_dialog.h"
+#include "files/file_title.h"
+#include "files/play_list_boxes.h"
+#include "files/spc_file.h"
 #include "playback/transport.h"
 #include "settings/core/settings.h"
+#include "settings/update_controls.h"
 
 namespace {
 
-enum : uint32_t {
-    kOrderStop = 0,
-    kOrderDown = 1,
-    kOrderShuffle = 4,
-    kOrderCurrent = 5,
-};
+void MoveSelectedBy(int32_t step) {
+    const int32_t from = SelectedItem();
+    const int32_t to = MoveTarget(from, ListCount(), step);
+    if (to == kNoItem) return;
+    const std::string path = ItemPath(from);
+    const std::string title = ItemTitle(from);
+    SelectItem(to);
+    DeleteItem(from);
+    PutItem(to, path, title);  // comes back unplayed
+    SelectItem(to);
+    UpdateControls();
+}
 
 }  // namespace
 
-// The list's own operations are filled by the play list issue; until then the list is
-// always empty and each of them has nothing to act on.
-void AddToList(int) {}
-void RemoveSelected() {}
-void ClearList() {}
-void MoveUp() {}
-void MoveDown() {}
-void PlayListItem(int32_t, bool) {}
-// Filled with the list file: the save dialog, then SaveListFile.
-void SaveListDialog() {}
+void AddToList(int mode) {
+    const int32_t count = ListCount();
+    // The commands are offered only then; CurrentPath means nothing before a file is loaded.
+    if (!FileLoaded || count >= MaxListItems) return;
+    const int32_t at = AddPosition(mode, AltButtons != 0, SelectedItem(), count);
+    PutItem(at, CurrentPath, ListTitleOfImage(SpcImage, FileTitle(CurrentPath).c_str()));
+    SelectItem(at);
+    UpdateControls();
+}
+
+void RemoveSelected() {
+    const int32_t selected = SelectedItem();
+    if (selected == kNoItem) return;
+    const RemovalView view = ViewAfterRemoval(selected, FirstVisibleRow(), ListCount());
+    DeleteItem(selected);
+    if (view.firstVisible >= 0) ScrollToRow(view.firstVisible);
+    SelectItem(view.selection);
+    UpdateControls();
+}
+
+void ClearList() {
+    ClearItems();
+    UpdateControls();
+}
+
+void MoveUp() {
+    MoveSelectedBy(-1);
+}
+
+void MoveDown() {
+    MoveSelectedBy(+1);
+}
+
+void PlayListItem(int32_t index, bool mark) {
+    const int32_t count = ListCount();
+    if (count == 0) return;
+    if (index == kSelectedItem) index = SelectedItem();
+    if (index < 0 || index >= count) return;
+    const std::string path = ItemPath(index);
+    ListBoxMarks marks;
+    MarkStartedItem(Settings.PLAYTYPE, index, mark, marks);
+    OpenSpc(path.c_str());  // the selection stays where the user left it
+}
 
 void AdvanceList() {
-    // Until the list holds items there is never another item to go to, so the list
-    // orders stop as an empty list does.
-    const uint32_t order = Settings.PLAYTYPE;
-    if (order == kOrderCurrent)
-        ClosePlayback(true);
-    else if (order == kOrderStop || (order >= kOrderDown && order <= kOrderShuffle))
-        ClosePlayback(false);
-    // Any other order: the item plays on.
+    ListBoxMarks marks;
+    const NextItem next = ChooseNextItem(Settings.PLAYTYPE, marks, RandomBelow);
+    switch (next.action) {
+    case AfterEnd::Stop: ClosePlayback(false); break;
+    case AfterEnd::Replay: ClosePlayback(true); break;
+    case AfterEnd::PlayItem: PlayListItem(next.index, false); break;
+    case AfterEnd::PlayOn: break;
+    }
+}
+
+void SaveListDialog() {
+    // One pair of description and pattern, each ending in a zero byte, and one more zero
+    // byte after it (the literal's own).
+    static const char kFilter[] = "Play list file (*.lst) \0*.lst\0";
+    char name[kPathBufferSize];
+    if (AskFileName(FileDialogKind::Save,
+                    {kFilter, "Open play list ...   ", "lst", OFN_OVERWRITEPROMPT}, name))
+        SaveListFile(name);
 }

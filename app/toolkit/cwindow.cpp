@@ -5,6 +5,8 @@
 PlatformCalls RealPlatformCalls() {
     PlatformCalls calls{};
     calls.MessageBoxA = ::MessageBoxA;
+    calls.GetOpenFileNameA = ::GetOpenFileNameA;
+    calls.GetSaveFileNameA = ::GetSaveFileNameA;
     return calls;
 }
 

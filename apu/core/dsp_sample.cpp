@@ -45,11 +45,6 @@ void Dsp::run_sample() {
         noise_ = (feedback & 0x4000) ^ (noise_ >> 1);
     }
 
-    if (fast_) {
-        run_keys_only();
-        return;
-    }
-
     int32_t mix[4] = {0, 0, 0, 0};  // main left/right, echo left/right
     run_voices(mix);
     if (plain_echo_)
@@ -80,6 +75,7 @@ struct Dsp::VoiceShared {
     int non;
     int eon;
     int exact;  // voices taking the chip's staged interpolation
+    int unheard;  // voices whose output nothing uses (see set_heard)
     int live;   // voices that are not silent, or are being keyed on
     int keys;   // voices keyed on or off on this sample
     // A voice releases at once when (header & end_mask) == end_value: on an end block
@@ -100,6 +96,10 @@ void Dsp::run_voices_as(int32_t mix[4]) {
     s.exact = (s.pmon >> 1) | s.non;
     s.keys = key_sample_ ? key_on_ | key_off_ : 0;
     s.live = active_ | (key_sample_ ? key_on_ : 0);
+    // Unheard, a voice's output still matters to the echo it writes, to the voice it
+    // modulates and through OUTX (kept for a read); noise costs nothing to make.
+    const int echo_in = (regs_[kFlg] & kFlgEchoOff) ? 0 : s.eon;
+    s.unheard = Plain && !heard_ ? ~(echo_in | (s.pmon >> 1) | s.non) & 0xFF : 0;
     const bool soft_reset = (regs_[kFlg] & kFlgReset) != 0;
     s.end_mask = soft_reset ? 0 : 3;
     s.end_value = soft_reset ? 0 : 1;
@@ -125,6 +125,7 @@ template <bool Plain>
     if (!(s.live & bit)) {
         vr[kEnvx] = 0;
         vr[kOutx] = 0;
+        stale_outx_ &= ~bit;
         return 0;
     }
     int header = ram_at(v.brr_addr, dsp_ram_timing::header_tick(i));
@@ -138,8 +139,17 @@ template <bool Plain>
     int env = v.envelope;
     int output = 0;
     vr[kEnvx] = static_cast<uint8_t>(env >> 4);
-    if (env) {
-        output = interpolate<Plain>(v, bit, s, env);
+    const int16_t* taps_in = &v.decoded[v.write_pos + (v.position >> 12)];
+    const int frac = (v.position >> 4) & 0xFF;
+    if (env && (s.unheard & bit)) {
+        UnheardOutput& u = unheard_[i];
+        for (int k = 0; k < 4; ++k) u.in[k] = taps_in[k];
+        u.frac = frac;
+        u.env = env;
+        u.exact = (s.exact & bit) != 0;
+        stale_outx_ |= bit;
+    } else if (env) {
+        output = interpolate<Plain>(taps_in, frac, bit, s, env);
         const int left = output * v.volume_left;
         const int right = output * v.volume_right;
         mix[0] += left;
@@ -151,7 +161,10 @@ template <bool Plain>
         const uint32_t level = static_cast<uint32_t>(output < 0 ? -output : output);
         v.meter.output_peak = std::max(v.meter.output_peak, level);
     }
-    vr[kOutx] = static_cast<uint8_t>(output >> 8);
+    if (!(s.unheard & bit) || !env) {
+        vr[kOutx] = static_cast<uint8_t>(output >> 8);
+        stale_outx_ &= ~bit;
+    }
 
     if ((header & s.end_mask) == s.end_value) {
         v.mode = EnvelopeMode::Release;
@@ -189,10 +202,8 @@ template <bool Plain>
 }
 
 template <bool Plain>
-[[gnu::always_inline]] inline int Dsp::interpolate(const DspVoice& v, int bit, const VoiceShared& s,
-                                                   int env) const {
-    const int frac = (v.position >> 4) & 0xFF;
-    const int16_t* in = &v.decoded[v.write_pos + (v.position >> 12)];
+[[gnu::always_inline]] inline int Dsp::interpolate(const int16_t* in, int frac, int bit,
+                                                   const VoiceShared& s, int env) const {
     const dsp_tables::GaussTaps& taps = dsp_tables::kGaussTaps[frac];
     if (!Plain && options_.interpolation != Interpolation::Gaussian && !(s.non & bit)) {
         const int32_t wide[4] = {in[0], in[1], in[2], in[3]};
@@ -213,6 +224,23 @@ template <bool Plain>
         output = clamp16(output) & ~1;
     }
     return ((output * env) >> 11) & ~1;
+}
+
+void Dsp::set_heard(bool heard) {
+    heard_ = heard;
+    if (heard)
+        for (int i = 0; i < kVoices; ++i) resolve_outx(i);
+}
+
+void Dsp::resolve_outx(int i) {
+    const int bit = 1 << i;
+    if (!(stale_outx_ & bit)) return;
+    const UnheardOutput& u = unheard_[i];
+    VoiceShared s{};
+    s.exact = u.exact ? bit : 0;
+    const int output = interpolate<true>(u.in, u.frac, bit, s, u.env);
+    regs_[i * kVoiceStride + kOutx] = static_cast<uint8_t>(output >> 8);
+    stale_outx_ &= ~bit;
 }
 
 // Key-on start-up: fetch the start address, then decode three groups of four samples with
@@ -260,33 +288,6 @@ int Dsp::voice_pitch(const DspVoice& v, int modulator) const {
         pitch = scaled > 0x3FFF ? 0x3FFF : static_cast<int>(scaled);
     }
     return pitch;
-}
-
-void Dsp::run_keys_only() {
-    if (!key_sample_) return;
-    fast_keyed_on_ = (fast_keyed_on_ & ~key_off_) | key_on_;
-    for (int i = 0; i < kVoices; ++i)
-        if (key_off_ & (1 << i)) voices_[i].mode = EnvelopeMode::Release;
-    regs_[kEndx] &= static_cast<uint8_t>(~key_on_);
-}
-
-void Dsp::set_fast(bool fast) {
-    if (fast == fast_) return;
-    fast_ = fast;
-    if (fast) {
-        fast_keyed_on_ = 0;
-        return;
-    }
-    // Voices released meanwhile have long faded; voices keyed on start now.
-    for (int i = 0; i < kVoices; ++i) {
-        DspVoice& v = voices_[i];
-        if (fast_keyed_on_ & (1 << i)) {
-            v.key_on();
-        } else if (v.mode == EnvelopeMode::Release) {
-            v.envelope = 0;
-        }
-    }
-    refresh_active();
 }
 
 void Dsp::read_echo_frame(unsigned addr, int16_t in[2]) const {

@@ -22,7 +22,8 @@ public:
     void clear();
     bool full() const { return count_ == kCapacity; }
 
-    // A CPU store at `cycle` (never earlier than the last one) over `previous`.
+    // A CPU store at DSP cycle `cycle` (never earlier than the last one) over `previous`.
+    // Cycles here are the DSP's (see SmpDspClock), as are the accesses' below.
     void record(uint64_t cycle, uint16_t addr, uint8_t previous) {
         entries_[count_] = Entry{cycle, latest_[addr], addr, previous};
         latest_[addr] = count_++;

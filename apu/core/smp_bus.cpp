@@ -72,6 +72,7 @@ void SmpBus::power_on() {
     ram_log_.clear();
     quirk_image_ = kBootRom;  // not yet a song: the boot program runs as it is
     cycle_ = 0;
+    dsp_clock_.restart();
     dsp_addr_ = 0;
     std::memset(in_ports_, 0, sizeof in_ports_);
     std::memset(out_ports_, 0, sizeof out_ports_);
@@ -89,6 +90,7 @@ void SmpBus::restore_io_from_ram() {
     const uint8_t* io = ram_ + 0xF0;
     cycle_ = 0;
     ram_log_.clear();
+    dsp_clock_.restart();
     dsp_addr_ = io[kDspAddr];
     for (int i = 0; i < 4; i++) {
         in_ports_[i] = io[kPort0 + i];
@@ -107,9 +109,9 @@ void SmpBus::restore_io_from_ram() {
     map_rom(io[kControl] & 0x80);
 }
 
-void SmpBus::make_room_in_log(uint64_t cycle) {
+void SmpBus::make_room_in_log(uint64_t dsp_cycle) {
     // The DSP drops the stores it no longer needs as it catches up.
-    if (dsp_) dsp_->run_until(cycle - 1);
+    if (dsp_) dsp_->run_until(dsp_cycle - 1);
     if (ram_log_.full()) ram_log_.clear();  // no DSP reads through it
 }
 
@@ -146,11 +148,11 @@ SPC_HOT uint8_t SmpBus::read_io(unsigned reg) {
 }
 
 uint8_t SmpBus::dsp_value_at(uint8_t reg, uint64_t cycle) {
-    return dsp_ ? dsp_->read(reg, cycle) : 0;
+    return dsp_ ? dsp_->read(reg, dsp_clock_.to_dsp(cycle)) : 0;
 }
 
 bool SmpBus::dsp_ready_for(uint8_t reg, uint64_t cycle) const {
-    return !dsp_ || dsp_->ready_for(reg, cycle);
+    return !dsp_ || dsp_->ready_for(reg, dsp_clock_.to_dsp(cycle));
 }
 
 SPC_HOT void SmpBus::write_io(unsigned reg, uint8_t value) {
@@ -159,7 +161,7 @@ SPC_HOT void SmpBus::write_io(unsigned reg, uint8_t value) {
     case kDspAddr: dsp_addr_ = value; break;
     case kDspData:
         // Above $7F the write changes nothing, but it still brings the DSP up to its time.
-        if (dsp_) dsp_->write(dsp_addr_, value, cycle_);
+        if (dsp_) dsp_->write(dsp_addr_, value, dsp_clock_.to_dsp(cycle_));
         break;
     case kPort0:
     case kPort0 + 1:

@@ -13,6 +13,7 @@
 
 #include "boot_rom.h"
 #include "ram_write_log.h"
+#include "smp_dsp_clock.h"
 #include "smp_timer.h"
 
 class Dsp;
@@ -91,13 +92,18 @@ public:
     // The log of CPU stores the DSP reads through, or null when stores are not logged.
     RamWriteLog* ram_write_log() { return logs_stores_ ? &ram_log_ : nullptr; }
     bool logs_stores() const { return logs_stores_; }
-    // Logs a CPU store to `addr` at `cycle`, made right after this call; when the log is full
-    // the DSP first catches up to just before it, which makes room.
+    // Logs a CPU store to `addr` at SMP cycle `cycle`, made right after this call, by the
+    // DSP cycle it falls on; when the log is full the DSP first catches up to just before it,
+    // which makes room.
     SPC_HOT void log_store(uint64_t cycle, uint16_t addr) {
-        if (ram_log_.full()) make_room_in_log(cycle);
-        ram_log_.record(cycle, addr, ram_[addr]);
+        const uint64_t dsp_cycle = dsp_clock_.to_dsp(cycle);
+        if (ram_log_.full()) make_room_in_log(dsp_cycle);
+        ram_log_.record(dsp_cycle, addr, ram_[addr]);
     }
     void set_cycle(uint64_t cycle) { cycle_ = cycle; }
+    // How the DSP's cycles relate to the cycles counted here; every DSP access goes through it.
+    SmpDspClock& dsp_clock() { return dsp_clock_; }
+    const SmpDspClock& dsp_clock() const { return dsp_clock_; }
 
     uint8_t* ram() { return ram_; }
     const uint8_t* ram() const { return ram_; }
@@ -140,9 +146,10 @@ private:
     void swap_under_rom(bool mapped);
     void update_ranges();
     void record(uint16_t addr, uint8_t value, BusEvent::Kind kind);
-    [[gnu::noinline]] void make_room_in_log(uint64_t cycle);
+    [[gnu::noinline]] void make_room_in_log(uint64_t dsp_cycle);
 
     uint64_t cycle_ = 0;
+    SmpDspClock dsp_clock_;
 
     // Accesses in the I/O page and at or above these take the slow path: the ROM while it is
     // mapped, everything while a flat-mode trace records. The slow path of flat mode is RAM.

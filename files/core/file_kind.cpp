@@ -3,8 +3,7 @@
 #include <cstring>
 
 #include "apu/include/spc_file_layout.h"
-
-const char kListSignature[] = "Velmora Kestrel ListFile v1.0";
+#include "files/core/list_file.h"  // kListSignature
 
 namespace {
 

@@ -13,7 +13,6 @@ enum FileKind : int32_t {
 };
 
 constexpr size_t kClassifyHeadSize = 64;
-extern const char kListSignature[];  // 29 characters
 
 // head: the file's first bytes in a zero-filled buffer of kClassifyHeadSize bytes.
 FileKind KindOfHead(const uint8_t* head);

@@ -3,7 +3,9 @@
 // command, a key, a move, minimising, the session's end, a close request.
 //   window_probe find | report | close | message | dismiss | resources FILE | text ID
 //                menus | command ID | control ID | key VK | move X Y | minimize | endsession 0|1
+//                list | select INDEX | answer TITLE PATH
 #include <windows.h>
+#include <dlgs.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -154,6 +156,36 @@ void PressKey(WORD key) {
     SendInput(2, input, sizeof input[0]);
 }
 
+// The play list box: one line per item, then the selected index (-1 for none).
+void PrintPlayList(HWND main) {
+    HWND list = GetDlgItem(main, 3002);
+    const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        // Between processes Wine hands list box text over in wide characters only.
+        wchar_t wide[300] = {};
+        char text[600] = {};
+        if (SendMessageW(list, LB_GETTEXTLEN, i, 0) < 300)
+            SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(wide));
+        WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+        std::printf("%s\n", text);
+    }
+    std::printf("selected %d\n", static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0)));
+}
+
+// Types a name into the file name box of the program's open or save dialog and presses
+// its OK button, as a user would.
+int AnswerFileDialog(const char* title, const char* path) {
+    HWND dialog = FindWindowA("#32770", title);
+    if (!dialog) return 1;
+    HWND name = GetDlgItem(dialog, cmb13);  // the usual file name box
+    if (!name) name = GetDlgItem(dialog, edt1);
+    if (!name) return 1;
+    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path));
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    return 0;
+}
+
 // What the user or the system does to the running window, done from outside. Returns 2
 // for a request it does not know.
 int Act(HWND main, int argc, char** argv) {
@@ -165,6 +197,10 @@ int Act(HWND main, int argc, char** argv) {
         ShowWindow(main, SW_MINIMIZE);
     } else if (what == "endsession" && argc == 3) {
         SendMessageA(main, WM_ENDSESSION, std::atoi(argv[2]) ? TRUE : FALSE, 0);
+    } else if (what == "select" && argc == 3) {
+        SendMessageA(GetDlgItem(main, 3002), LB_SETCURSEL, std::atoi(argv[2]), 0);
+    } else if (what == "list" && argc == 2) {
+        PrintPlayList(main);
     } else {
         return 2;
     }
@@ -206,7 +242,8 @@ int main(int argc, char** argv) {
                     SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
         return 0;
     }
-    for (const char* action : {"move", "minimize", "endsession"}) {
+    if (argc == 4 && std::strcmp(argv[1], "answer") == 0) return AnswerFileDialog(argv[2], argv[3]);
+    for (const char* action : {"move", "minimize", "endsession", "select", "list"}) {
         if (argc < 2 || std::strcmp(argv[1], action) != 0) continue;
         HWND main = FindMain();
         return main ? Act(main, argc, argv) : 1;
@@ -214,7 +251,8 @@ int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr,
                      "usage: window_probe find|report|close|message|dismiss|menus|resources FILE|"
-                     "text ID|command ID|control ID|key VK|move X Y|minimize|endsession 0|1\n");
+                     "text ID|command ID|control ID|key VK|move X Y|minimize|endsession 0|1|list|"
+                     "select INDEX|answer TITLE PATH\n");
         return 2;
     }
     if (std::strcmp(argv[1], "message") == 0 || std::strcmp(argv[1], "dismiss") == 0) {
