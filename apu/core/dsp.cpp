@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "dsp_ram_timing.h"
 #include "dsp_register_timing.h"
 #include "dsp_registers.h"
 
@@ -123,6 +124,8 @@ void Dsp::catch_up(int64_t cycle, int offset) {
         run_sample();
         next_due_ += 32;
     }
+    if (ram_log_)
+        ram_log_->forget_before(static_cast<uint64_t>(next_due_ + dsp_ram_timing::kEarliestTick));
 }
 
 void Dsp::set_output(int16_t* stereo, size_t frames) {

@@ -16,12 +16,17 @@
 
 #include "dsp_rate_clock.h"
 #include "dsp_voice.h"
+#include "ram_write_log.h"
 #include "synthesis_options.h"
 
 class Dsp {
 public:
     // The 64 KB of sound RAM the DSP reads samples from and writes echo to.
     void attach_ram(uint8_t* ram);
+    // The CPU's stores since the last catch-up, for the hardware's behaviour: each RAM access
+    // of a sample then sees RAM as it was at that access's own cycle (dsp_ram_timing.h).
+    // Null (game-music-emu's behaviour): every access sees RAM as it is at the catch-up.
+    void attach_ram_log(RamWriteLog* log) { ram_log_ = log; }
 
     // Power-on state.
     void power_on();
@@ -92,7 +97,7 @@ private:
     // OUTX of a voice left stale while unheard, from what it would have been made of.
     void resolve_outx(int voice);
     // Rare steps of a voice, out of the loop's way.
-    [[gnu::noinline]] void start_up_step(DspVoice& v, unsigned dir);
+    [[gnu::noinline]] void start_up_step(int i, unsigned dir);
     [[gnu::noinline]] void apply_keys(int i);
     [[gnu::noinline]] void left_end_block(int i, unsigned dir);
     // Recomputes active_ from the voices' states.
@@ -108,6 +113,17 @@ private:
     // What the register just stored at `addr` changes in the DSP's state.
     void decode_register(int addr);
     void update_volume(int voice);
+    // RAM as the access at `tick` of the sample being computed sees it.
+    uint8_t ram_at(unsigned addr, int tick) const {
+        return ram_log_ ? ram_log_->read(ram_, uint16_t(addr), uint64_t(next_due_ + tick))
+                        : ram_[addr & 0xFFFF];
+    }
+    uint16_t ram16_at(unsigned addr, int tick) const {
+        return static_cast<uint16_t>(ram_at(addr, tick) | ram_at(addr + 1, tick) << 8);
+    }
+    // The echo frame at `addr` through the log: its inputs, and the unit's new values stored.
+    [[gnu::noinline]] void read_echo_frame(unsigned addr, int16_t in[2]) const;
+    [[gnu::noinline]] void store_echo_frame(unsigned addr, int left, int right);
 
     static constexpr size_t kCarryFrames = 16;
 
@@ -131,6 +147,7 @@ private:
     void fold_voice_peak(int voice);
 
     uint8_t* ram_ = nullptr;
+    RamWriteLog* ram_log_ = nullptr;
     uint8_t regs_[128] = {};
     uint8_t muted_ = 0;
     DspVoice voices_[kVoices] = {};

@@ -25,6 +25,7 @@ bool looks_like_snapshot(const uint8_t* image, size_t size) {
 
 SpcMachine::SpcMachine() : cpu_(bus_) {
     dsp_.attach_ram(bus_.ram());
+    dsp_.attach_ram_log(bus_.ram_write_log());
     bus_.attach_dsp(&dsp_);
     power_on();
 }
@@ -71,6 +72,8 @@ bool SpcMachine::load_snapshot(const uint8_t* image, size_t size) {
 void SpcMachine::set_reference_quirks(bool on) {
     cpu_.set_reference_quirks(on);
     bus_.set_reference_quirks(on);
+    // The hardware's DSP sees each CPU store at its own cycle; the reference's, at catch-up.
+    dsp_.attach_ram_log(bus_.ram_write_log());
 }
 
 void SpcMachine::set_speed(uint32_t speed) {

@@ -75,7 +75,9 @@ public:
     // Off (the default) is the hardware. On reproduces game-music-emu's three departures from
     // it, for bit-exact comparison: MUL YA sets Z from the whole product, the DSP sees the boot
     // ROM image at $FFC0-$FFFF while the ROM is mapped (see SmpBus), and a store to the DSP
-    // data port makes no read of it first (see Spc700). Kept across loads.
+    // data port makes no read of it first (see Spc700). Off, the DSP also sees each CPU store
+    // to RAM at its own access cycles (see RamWriteLog); on, at its next catch-up, as the
+    // reference's does, so output then depends on how rendering is sliced. Kept across loads.
     void set_reference_quirks(bool on);
     bool reference_quirks() const { return bus_.reference_quirks(); }
 
