@@ -8,6 +8,7 @@
 #include "app/toolkit/globals.h"
 #include "app/toolkit/window_main.h"
 #include "files/core/spc_image.h"
+#include "files/play_list.h"
 #include "files/spc_file.h"
 
 void HandToRunningCopy(HWND running, const std::string& fileArgument) {
@@ -38,9 +39,7 @@ LRESULT ReceiveFile() {
     mailbox.SetText(kMailboxCaption);
     switch (ClassifyFile(name)) {
     case KindSpc: OpenSpc(name); break;
-    case KindList:
-        // Play list: LoadListFile on the name (it replaces the list), then UpdateControls.
-        break;
+    case KindList: LoadListFile(name, true); break;
     default: break;
     }
     return 0;

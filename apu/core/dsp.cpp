@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "dsp_ram_timing.h"
 #include "dsp_register_timing.h"
 #include "dsp_registers.h"
 
@@ -38,6 +39,7 @@ void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle) {
         if (addr != kEndx) decode_register(addr);
     for (DspVoice& v : voices_) v.latched_pitch = v.pitch;
     refresh_active();
+    stale_outx_ = 0;
     std::memset(echo_history_, 0, sizeof echo_history_);
     echo_offset_ = 0;
     echo_length_ = 0;
@@ -61,6 +63,7 @@ void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle) {
 uint8_t Dsp::read(uint8_t addr, uint64_t cycle) {
     addr &= 0x7F;
     catch_up(static_cast<int64_t>(cycle), dsp_timing::register_offset(addr));
+    if ((addr & 0x0F) == kOutx) resolve_outx(addr >> 4);
     return regs_[addr];
 }
 
@@ -71,6 +74,7 @@ bool Dsp::ready_for(uint8_t addr, uint64_t cycle) const {
 void Dsp::write(uint8_t addr, uint8_t value, uint64_t cycle) {
     catch_up(static_cast<int64_t>(cycle), dsp_timing::register_offset(addr));
     if (addr >= 0x80) return;
+    if ((addr & 0x0F) == kOutx) stale_outx_ &= ~(1 << (addr >> 4));
     regs_[addr] = value;
     decode_register(addr);
 }
@@ -110,11 +114,18 @@ void Dsp::run_until(uint64_t cycle) {
     catch_up(static_cast<int64_t>(cycle), dsp_timing::kLatestOffset);
 }
 
+void Dsp::run_next_sample() {
+    run_sample();
+    next_due_ += 32;
+}
+
 void Dsp::catch_up(int64_t cycle, int offset) {
     while (cycle - offset >= next_due_) {
         run_sample();
         next_due_ += 32;
     }
+    if (ram_log_)
+        ram_log_->forget_before(static_cast<uint64_t>(next_due_ + dsp_ram_timing::kEarliestTick));
 }
 
 void Dsp::set_output(int16_t* stereo, size_t frames) {

@@ -16,12 +16,17 @@
 
 #include "dsp_rate_clock.h"
 #include "dsp_voice.h"
+#include "ram_write_log.h"
 #include "synthesis_options.h"
 
 class Dsp {
 public:
     // The 64 KB of sound RAM the DSP reads samples from and writes echo to.
     void attach_ram(uint8_t* ram);
+    // The CPU's stores since the last catch-up, for the hardware's behaviour: each RAM access
+    // of a sample then sees RAM as it was at that access's own cycle (dsp_ram_timing.h).
+    // Null (game-music-emu's behaviour): every access sees RAM as it is at the catch-up.
+    void attach_ram_log(RamWriteLog* log) { ram_log_ = log; }
 
     // Power-on state.
     void power_on();
@@ -40,6 +45,8 @@ public:
     // Advance to `cycle`, producing every sample that no access at or after `cycle` can
     // still change (those due up to dsp_timing::kLatestOffset cycles before it).
     void run_until(uint64_t cycle);
+    // Produces the next sample now, whatever the clock says.
+    void run_next_sample();
 
     // Where the next samples go: interleaved left/right int16, `frames` stereo frames.
     // Frames carried over from the previous buffer are written first. Frames beyond the
@@ -60,9 +67,10 @@ public:
     // the hardware.
     void set_options(const SynthesisOptions& options);
 
-    // While fast, samples are neither synthesised nor output: only key-on and key-off are
-    // followed, and leaving fast mode restarts the voices keyed on meanwhile.
-    void set_fast(bool fast);
+    // While not heard (a seek), a voice whose output reaches neither the echo buffer nor
+    // another voice is not interpolated: its OUTX is made only if read, and on returning to
+    // heard. The frames produced meanwhile are not the sound; everything else is exact.
+    void set_heard(bool heard);
 
     const DspVoice& voice(int i) const { return voices_[i]; }
     // Highest absolute left and right level of voice i after its volume (16-bit scale)
@@ -83,10 +91,13 @@ private:
     // One voice's sample; returns its output, which modulates the next voice's pitch.
     template <bool Plain>
     int run_voice(int i, const VoiceShared& s, int32_t mix[4], int previous_output);
+    // A voice's output from its four interpolation inputs and the envelope.
     template <bool Plain>
-    int interpolate(const DspVoice& v, int bit, const VoiceShared& s, int env) const;
+    int interpolate(const int16_t* in, int frac, int bit, const VoiceShared& s, int env) const;
+    // OUTX of a voice left stale while unheard, from what it would have been made of.
+    void resolve_outx(int voice);
     // Rare steps of a voice, out of the loop's way.
-    [[gnu::noinline]] void start_up_step(DspVoice& v, unsigned dir);
+    [[gnu::noinline]] void start_up_step(int i, unsigned dir);
     [[gnu::noinline]] void apply_keys(int i);
     [[gnu::noinline]] void left_end_block(int i, unsigned dir);
     // Recomputes active_ from the voices' states.
@@ -102,23 +113,41 @@ private:
     // What the register just stored at `addr` changes in the DSP's state.
     void decode_register(int addr);
     void update_volume(int voice);
+    // RAM as the access at `tick` of the sample being computed sees it.
+    uint8_t ram_at(unsigned addr, int tick) const {
+        return ram_log_ ? ram_log_->read(ram_, uint16_t(addr), uint64_t(next_due_ + tick))
+                        : ram_[addr & 0xFFFF];
+    }
+    uint16_t ram16_at(unsigned addr, int tick) const {
+        return static_cast<uint16_t>(ram_at(addr, tick) | ram_at(addr + 1, tick) << 8);
+    }
+    // The echo frame at `addr` through the log: its inputs, and the unit's new values stored.
+    [[gnu::noinline]] void read_echo_frame(unsigned addr, int16_t in[2]) const;
+    [[gnu::noinline]] void store_echo_frame(unsigned addr, int left, int right);
 
     static constexpr size_t kCarryFrames = 16;
 
-    void run_keys_only();
     // Pitch step of a voice; `modulator` is the previous voice's output when PMON applies.
     template <bool Plain>
     int voice_pitch(const DspVoice& v, int modulator) const;
 
     SynthesisOptions options_;
+    bool heard_ = true;
+    struct UnheardOutput {
+        int16_t in[4];
+        int frac;
+        int env;
+        bool exact;
+    };
+    UnheardOutput unheard_[kVoices] = {};
+    int stale_outx_ = 0;  // voices whose OUTX awaits resolve_outx
     bool plain_voices_ = true;  // options_ leaves the voice loop as the hardware's
     bool plain_echo_ = true;    // and the echo stage
-    bool fast_ = false;
-    int fast_keyed_on_ = 0;  // voices keyed on while fast and not keyed off since
     // Weighs the voice's peak output by its volume before the volume changes.
     void fold_voice_peak(int voice);
 
     uint8_t* ram_ = nullptr;
+    RamWriteLog* ram_log_ = nullptr;
     uint8_t regs_[128] = {};
     uint8_t muted_ = 0;
     DspVoice voices_[kVoices] = {};

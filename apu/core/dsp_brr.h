@@ -38,19 +38,16 @@ inline void decode_four(int16_t* out, int data, int range) {
 
 }  // namespace dsp_brr_detail
 
-// Decodes the next four samples of the voice's BRR block (two data bytes) using `header`
-// for range and filter, and moves on to the next block after the last pair. Returns true
+// Decodes the next four samples of the voice's BRR block from `data`, its next two bytes
+// (the first in the high half), using `header` for range and filter, and moves on to the next block after the last pair. Returns true
 // when it left a block flagged as end; the caller then points `brr_addr` at the loop block.
 // With `IdealPrediction` the older, less exact decoding of brr_ideal_prediction.h is used;
 // a template flag so that the hardware's decoder has no test of it. Kept out of line: it
 // runs for one voice sample in four, and inlined into the unrolled voice loop it costs more
 // than the call.
 template <bool IdealPrediction = false>
-[[gnu::noinline]] bool dsp_decode_brr_group(DspVoice& v, const uint8_t* ram, int header) {
+[[gnu::noinline]] bool dsp_decode_brr_group(DspVoice& v, int data, int header) {
     using namespace dsp_brr_detail;
-    const uint16_t at = static_cast<uint16_t>(v.brr_addr + v.brr_offset);
-    const int data = ram[at] << 8 | ram[static_cast<uint16_t>(at + 1)];
-
     bool left_end_block = false;
     v.brr_offset += 2;
     if (v.brr_offset >= 9) {
@@ -72,4 +69,13 @@ template <bool IdealPrediction = false>
         }
     v.write_pos = v.write_pos + 4 >= DspVoice::kHistory ? 0 : v.write_pos + 4;
     return left_end_block;
+}
+
+// The same, reading the two data bytes straight from `ram` (for decoding outside the DSP's
+// own timing, as tools and tests do).
+template <bool IdealPrediction = false>
+bool dsp_decode_brr_group(DspVoice& v, const uint8_t* ram, int header) {
+    const uint16_t at = static_cast<uint16_t>(v.brr_addr + v.brr_offset);
+    return dsp_decode_brr_group<IdealPrediction>(v, ram[at] << 8 | ram[static_cast<uint16_t>(at + 1)],
+                                                 header);
 }

@@ -3,6 +3,7 @@
 // The per-voice loop gains from full unrolling and vectorised mixing.
 #pragma GCC optimize("O3")
 #include <algorithm>
+#include <cstring>
 
 #include "dsp.h"
 #include "dsp_arithmetic.h"
@@ -10,6 +11,7 @@
 #include "dsp_envelope.h"
 #include "dsp_fir.h"
 #include "dsp_gauss.h"
+#include "dsp_ram_timing.h"
 #include "dsp_registers.h"
 #include "dsp_tables.h"
 #include "voice_interpolation.h"
@@ -17,10 +19,6 @@
 namespace {
 
 using namespace dsp_reg;
-
-inline uint16_t read_le16(const uint8_t* ram, unsigned addr) {
-    return static_cast<uint16_t>(ram[addr & 0xFFFF] | ram[(addr + 1) & 0xFFFF] << 8);
-}
 
 // Echo feedback with crosstalk c (-32768..32768): each side feeds back (1 + c) / 2 of
 // itself and (1 - c) / 2 of the other side.
@@ -45,11 +43,6 @@ void Dsp::run_sample() {
     if (rates_.fires(regs_[kFlg] & 0x1F)) {
         int feedback = (noise_ << 13) ^ (noise_ << 14);
         noise_ = (feedback & 0x4000) ^ (noise_ >> 1);
-    }
-
-    if (fast_) {
-        run_keys_only();
-        return;
     }
 
     int32_t mix[4] = {0, 0, 0, 0};  // main left/right, echo left/right
@@ -77,12 +70,12 @@ void Dsp::run_voices(int32_t mix[4]) {
 
 // What every voice of one sample reads alike.
 struct Dsp::VoiceShared {
-    const uint8_t* ram;
     unsigned dir;
     int pmon;
     int non;
     int eon;
     int exact;  // voices taking the chip's staged interpolation
+    int unheard;  // voices whose output nothing uses (see set_heard)
     int live;   // voices that are not silent, or are being keyed on
     int keys;   // voices keyed on or off on this sample
     // A voice releases at once when (header & end_mask) == end_value: on an end block
@@ -94,7 +87,6 @@ struct Dsp::VoiceShared {
 template <bool Plain>
 void Dsp::run_voices_as(int32_t mix[4]) {
     VoiceShared s;
-    s.ram = ram_;
     s.dir = regs_[kDir] * 0x100u;
     s.pmon = (Plain || !options_.no_pitch_mod) ? regs_[kPmon] : 0;
     s.non = regs_[kNon];
@@ -104,6 +96,10 @@ void Dsp::run_voices_as(int32_t mix[4]) {
     s.exact = (s.pmon >> 1) | s.non;
     s.keys = key_sample_ ? key_on_ | key_off_ : 0;
     s.live = active_ | (key_sample_ ? key_on_ : 0);
+    // Unheard, a voice's output still matters to the echo it writes, to the voice it
+    // modulates and through OUTX (kept for a read); noise costs nothing to make.
+    const int echo_in = (regs_[kFlg] & kFlgEchoOff) ? 0 : s.eon;
+    s.unheard = Plain && !heard_ ? ~(echo_in | (s.pmon >> 1) | s.non) & 0xFF : 0;
     const bool soft_reset = (regs_[kFlg] & kFlgReset) != 0;
     s.end_mask = soft_reset ? 0 : 3;
     s.end_value = soft_reset ? 0 : 1;
@@ -129,12 +125,13 @@ template <bool Plain>
     if (!(s.live & bit)) {
         vr[kEnvx] = 0;
         vr[kOutx] = 0;
+        stale_outx_ &= ~bit;
         return 0;
     }
-    int header = s.ram[v.brr_addr];
+    int header = ram_at(v.brr_addr, dsp_ram_timing::header_tick(i));
     int pitch = voice_pitch<Plain>(v, (s.pmon & bit) ? previous_output : 0);
     if (v.kon_delay > 0) {
-        start_up_step(v, s.dir);
+        start_up_step(i, s.dir);
         if (v.kon_delay == 4) header = 0;
         pitch = 0;
     }
@@ -142,8 +139,17 @@ template <bool Plain>
     int env = v.envelope;
     int output = 0;
     vr[kEnvx] = static_cast<uint8_t>(env >> 4);
-    if (env) {
-        output = interpolate<Plain>(v, bit, s, env);
+    const int16_t* taps_in = &v.decoded[v.write_pos + (v.position >> 12)];
+    const int frac = (v.position >> 4) & 0xFF;
+    if (env && (s.unheard & bit)) {
+        UnheardOutput& u = unheard_[i];
+        for (int k = 0; k < 4; ++k) u.in[k] = taps_in[k];
+        u.frac = frac;
+        u.env = env;
+        u.exact = (s.exact & bit) != 0;
+        stale_outx_ |= bit;
+    } else if (env) {
+        output = interpolate<Plain>(taps_in, frac, bit, s, env);
         const int left = output * v.volume_left;
         const int right = output * v.volume_right;
         mix[0] += left;
@@ -155,7 +161,10 @@ template <bool Plain>
         const uint32_t level = static_cast<uint32_t>(output < 0 ? -output : output);
         v.meter.output_peak = std::max(v.meter.output_peak, level);
     }
-    vr[kOutx] = static_cast<uint8_t>(output >> 8);
+    if (!(s.unheard & bit) || !env) {
+        vr[kOutx] = static_cast<uint8_t>(output >> 8);
+        stale_outx_ &= ~bit;
+    }
 
     if ((header & s.end_mask) == s.end_value) {
         v.mode = EnvelopeMode::Release;
@@ -182,18 +191,19 @@ template <bool Plain>
     v.position = position > 0x7FFF ? 0x7FFF : position;
     if (old_position >= 0x4000) {
         const bool ideal = !Plain && options_.old_adpcm;
-        if (ideal ? dsp_decode_brr_group<true>(v, s.ram, header)
-                  : dsp_decode_brr_group<false>(v, s.ram, header))
+        const unsigned at = v.brr_addr + v.brr_offset;
+        const int data = ram_at(at, dsp_ram_timing::header_tick(i)) << 8 |
+                         ram_at((at + 1) & 0xFFFF, dsp_ram_timing::second_byte_tick(i));
+        if (ideal ? dsp_decode_brr_group<true>(v, data, header)
+                  : dsp_decode_brr_group<false>(v, data, header))
             left_end_block(i, s.dir);
     }
     return output;
 }
 
 template <bool Plain>
-[[gnu::always_inline]] inline int Dsp::interpolate(const DspVoice& v, int bit, const VoiceShared& s,
-                                                   int env) const {
-    const int frac = (v.position >> 4) & 0xFF;
-    const int16_t* in = &v.decoded[v.write_pos + (v.position >> 12)];
+[[gnu::always_inline]] inline int Dsp::interpolate(const int16_t* in, int frac, int bit,
+                                                   const VoiceShared& s, int env) const {
     const dsp_tables::GaussTaps& taps = dsp_tables::kGaussTaps[frac];
     if (!Plain && options_.interpolation != Interpolation::Gaussian && !(s.non & bit)) {
         const int32_t wide[4] = {in[0], in[1], in[2], in[3]};
@@ -216,12 +226,30 @@ template <bool Plain>
     return ((output * env) >> 11) & ~1;
 }
 
+void Dsp::set_heard(bool heard) {
+    heard_ = heard;
+    if (heard)
+        for (int i = 0; i < kVoices; ++i) resolve_outx(i);
+}
+
+void Dsp::resolve_outx(int i) {
+    const int bit = 1 << i;
+    if (!(stale_outx_ & bit)) return;
+    const UnheardOutput& u = unheard_[i];
+    VoiceShared s{};
+    s.exact = u.exact ? bit : 0;
+    const int output = interpolate<true>(u.in, u.frac, bit, s, u.env);
+    regs_[i * kVoiceStride + kOutx] = static_cast<uint8_t>(output >> 8);
+    stale_outx_ &= ~bit;
+}
+
 // Key-on start-up: fetch the start address, then decode three groups of four samples with
 // the envelope held at zero and no pitch movement.
-void Dsp::start_up_step(DspVoice& v, unsigned dir) {
+void Dsp::start_up_step(int i, unsigned dir) {
+    DspVoice& v = voices_[i];
     const int delay = --v.kon_delay;
     if (delay == 4) {
-        v.brr_addr = read_le16(ram_, dir + v.source * 4u);
+        v.brr_addr = ram16_at((dir + v.source * 4u) & 0xFFFF, dsp_ram_timing::directory_tick(i));
         v.brr_offset = 1;
         v.write_pos = 0;
     }
@@ -244,7 +272,8 @@ void Dsp::apply_keys(int i) {
 // The voice decoded the last group of an end block: on to the loop block.
 void Dsp::left_end_block(int i, unsigned dir) {
     DspVoice& v = voices_[i];
-    v.brr_addr = read_le16(ram_, dir + v.source * 4u + 2);
+    v.brr_addr =
+        ram16_at((dir + v.source * 4u + 2) & 0xFFFF, dsp_ram_timing::directory_tick(i));
     if (v.kon_delay == 0) regs_[kEndx] |= static_cast<uint8_t>(1 << i);
 }
 
@@ -261,48 +290,40 @@ int Dsp::voice_pitch(const DspVoice& v, int modulator) const {
     return pitch;
 }
 
-void Dsp::run_keys_only() {
-    if (!key_sample_) return;
-    fast_keyed_on_ = (fast_keyed_on_ & ~key_off_) | key_on_;
-    for (int i = 0; i < kVoices; ++i)
-        if (key_off_ & (1 << i)) voices_[i].mode = EnvelopeMode::Release;
-    regs_[kEndx] &= static_cast<uint8_t>(~key_on_);
+void Dsp::read_echo_frame(unsigned addr, int16_t in[2]) const {
+    using dsp_ram_timing::kEchoReadTick;
+    in[0] = static_cast<int16_t>(ram16_at(addr, kEchoReadTick[0]));
+    in[1] = static_cast<int16_t>(ram16_at(addr + 2, kEchoReadTick[1]));
 }
 
-void Dsp::set_fast(bool fast) {
-    if (fast == fast_) return;
-    fast_ = fast;
-    if (fast) {
-        fast_keyed_on_ = 0;
-        return;
+void Dsp::store_echo_frame(unsigned addr, int left, int right) {
+    using dsp_ram_timing::kEchoWriteTick;
+    const uint8_t bytes[4] = {static_cast<uint8_t>(left), static_cast<uint8_t>(left >> 8),
+                              static_cast<uint8_t>(right), static_cast<uint8_t>(right >> 8)};
+    for (int k = 0; k < 4; ++k) {
+        const uint64_t cycle = static_cast<uint64_t>(next_due_ + kEchoWriteTick[k / 2]);
+        ram_log_->write(ram_, static_cast<uint16_t>(addr + k), bytes[k], cycle);
     }
-    // Voices released meanwhile have long faded; voices keyed on start now.
-    for (int i = 0; i < kVoices; ++i) {
-        DspVoice& v = voices_[i];
-        if (fast_keyed_on_ & (1 << i)) {
-            v.key_on();
-        } else if (v.mode == EnvelopeMode::Release) {
-            v.envelope = 0;
-        }
-    }
-    refresh_active();
 }
 
 template <bool Plain>
 void Dsp::run_echo(const int32_t mix[4]) {
-    uint8_t* ram = ram_;
     const unsigned addr = (regs_[kEsa] * 0x100u + echo_offset_) & 0xFFFF;
     if (echo_offset_ == 0) echo_length_ = (regs_[kEdl] & 0x0F) * 0x800;
     echo_offset_ += 4;
     if (echo_offset_ >= echo_length_) echo_offset_ = 0;
 
-    // Both channels' 16-bit inputs, read as one little-endian word.
-    uint8_t* frame = ram + addr;  // four bytes in, as addr is a multiple of 4
-    const uint32_t in = static_cast<uint32_t>(frame[0]) | static_cast<uint32_t>(frame[1]) << 8 |
-                        static_cast<uint32_t>(frame[2]) << 16 |
-                        static_cast<uint32_t>(frame[3]) << 24;
-    const int in_left = static_cast<int16_t>(in);
-    const int in_right = static_cast<int16_t>(in >> 16);
+    // The frame's four bytes lie in one page (addr is a multiple of 4): when the CPU stored
+    // nothing there, they are plain RAM.
+    const bool logged = ram_log_ && ram_log_->may_hold(static_cast<uint16_t>(addr));
+    uint8_t* frame = ram_ + addr;
+    int16_t in[2];
+    if (logged)
+        read_echo_frame(addr, in);
+    else
+        std::memcpy(in, frame, sizeof in);  // little-endian, as the DSP's
+    const int in_left = in[0];
+    const int in_right = in[1];
 
     int16_t* left = echo_history_[0];
     int16_t* right = echo_history_[1];
@@ -336,10 +357,14 @@ void Dsp::run_echo(const int32_t mix[4]) {
         int r = (mix[3] >> 7) + (wrap_mul(feedback_right, efb) >> 14);
         l = clamp16(l);
         r = clamp16(r);
-        frame[0] = static_cast<uint8_t>(l);
-        frame[1] = static_cast<uint8_t>(l >> 8);
-        frame[2] = static_cast<uint8_t>(r);
-        frame[3] = static_cast<uint8_t>(r >> 8);
+        if (logged) {
+            store_echo_frame(addr, l, r);
+        } else {
+            frame[0] = static_cast<uint8_t>(l);
+            frame[1] = static_cast<uint8_t>(l >> 8);
+            frame[2] = static_cast<uint8_t>(r);
+            frame[3] = static_cast<uint8_t>(r >> 8);
+        }
     }
 
     int out_left = wrap_add(wrap_mul(mix[0], static_cast<int8_t>(regs_[kMvolL])),

@@ -6,6 +6,8 @@
 
 namespace {
 constexpr size_t kChunk = 512;  // frames rendered per step
+// DSP frames queued ahead of the clock or carried between buffers, at most, with room.
+constexpr uint64_t kUnheardMargin = 64;
 constexpr double kDspRate = 32000.0;
 constexpr uint64_t kTicksPerSecond = 64000;
 }  // namespace
@@ -15,16 +17,14 @@ OutputStage::OutputStage() {
 }
 
 void OutputStage::configure(const OutputSettings& settings) {
-    // Gain and option changes while playing must not disturb the converter's history.
-    const bool timing_changed = !configured_ || settings.quality != settings_.quality ||
-                                settings.rate != settings_.rate ||
-                                settings.speed != settings_.speed;
+    // Gain, speed and option changes while playing must not disturb the converter's history.
+    const bool conversion_changed =
+        !configured_ || settings.quality != settings_.quality || settings.rate != settings_.rate;
+    const bool timing_changed = conversion_changed || settings.speed != settings_.speed;
     settings_ = settings;
     configured_ = true;
-    if (!timing_changed) return;
-    const double source_rate = kDspRate * settings_.speed / 65536.0;
-    converter_.configure(settings_.quality, source_rate, settings_.rate);
-    tick_remainder_ = 0;
+    if (timing_changed) tick_remainder_ = 0;
+    if (conversion_changed) converter_.configure(settings_.quality, kDspRate, settings_.rate);
 }
 
 void OutputStage::restart() {
@@ -37,7 +37,7 @@ void OutputStage::restart() {
 }
 
 bool OutputStage::bypass_converter() const {
-    return settings_.rate == 32000 && settings_.speed == 0x10000;
+    return settings_.rate == 32000;
 }
 
 size_t OutputStage::frame_bytes() const {
@@ -60,12 +60,15 @@ void OutputStage::shape_dsp_frames(const int16_t* in, float* out, size_t frames)
     }
 }
 
-// Fills `stereo` with `frames` frames at the output rate, before the final gain stages.
+// Fills `stereo` with `frames` frames at the output rate, before the final gain stages. With
+// a null `stereo` the state moves on the same way but the converter computes nothing.
 void OutputStage::produce(FrameSource& source, float* stereo, size_t frames) {
     if (bypass_converter()) {
         dsp_buffer_.resize(frames * 2);
         source.render(dsp_buffer_.data(), frames);
-        shape_dsp_frames(dsp_buffer_.data(), stereo, frames);
+        if (!stereo && !settings_.analog) return;  // only the analog model keeps a state
+        shaped_.resize(frames * 2);
+        shape_dsp_frames(dsp_buffer_.data(), stereo ? stereo : shaped_.data(), frames);
         return;
     }
     size_t done = 0;
@@ -78,7 +81,7 @@ void OutputStage::produce(FrameSource& source, float* stereo, size_t frames) {
             shape_dsp_frames(dsp_buffer_.data(), shaped_.data(), need);
             converter_.push(shaped_.data(), need);
         }
-        done += converter_.pull(stereo + done * 2, frames - done);
+        done += converter_.pull(stereo ? stereo + done * 2 : nullptr, frames - done);
     }
 }
 
@@ -108,8 +111,9 @@ void OutputStage::finish(float* stereo, size_t frames) {
             right *= amp * gain;
         }
         if (settings_.channels == 1) left = right = (left + right) / 2.0;
-        const uint32_t peak_left = uint32_t(std::min(std::fabs(left), 32768.0) + 0.5);
-        const uint32_t peak_right = uint32_t(std::min(std::fabs(right), 32768.0) + 0.5);
+        // The level as mixed, before the encoding clips it: meters read loudness past full.
+        const uint32_t peak_left = uint32_t(std::fabs(left) + 0.5);
+        const uint32_t peak_right = uint32_t(std::fabs(right) + 0.5);
         peaks_[0] = std::max(peaks_[0], peak_left);
         peaks_[1] = std::max(peaks_[1], peak_right);
         stereo[2 * i] = float(left);
@@ -134,22 +138,33 @@ void OutputStage::render(FrameSource& source, void* out, size_t frames) {
     }
 }
 
-void OutputStage::skip(FrameSource& source, uint64_t ticks) {
+void OutputStage::skip(FrameSource& source, uint64_t ticks, bool fast) {
     const uint64_t target = elapsed_ + ticks;
     const double frames_per_tick =
         double(settings_.rate) * 65536.0 / (double(kTicksPerSecond) * settings_.speed);
+    // Frames up to the last ones the converter's history and the source's lead may hand on
+    // to what is heard after the skip are not heard at all; the analog model remembers all.
+    const uint64_t tail_frames =
+        (bypass_converter() ? 0 : uint64_t(converter_.taps())) + kUnheardMargin;
+    const uint64_t tail = settings_.analog ? UINT64_MAX
+                                           : tail_frames * 2 * settings_.speed / 65536 + 2;
     while (elapsed_ < target) {
         const double estimate = std::floor(double(target - elapsed_) * frames_per_tick);
         const size_t n = size_t(std::max(1.0, std::min(estimate, double(kChunk))));
-        render(source, nullptr, n);
+        if (fast) {
+            // Heard from the chunk that ends inside the tail on.
+            source.set_heard(double(target - elapsed_) - double(n) / frames_per_tick <=
+                             double(tail));
+            render_unheard(source, n);
+        } else {
+            render(source, nullptr, n);
+        }
     }
+    source.set_heard(true);
 }
 
-void OutputStage::jump(uint64_t dsp_frames) {
-    const uint64_t ticks = dsp_frames * 2;
-    elapsed_ += ticks;
-    tick_ += uint32_t(ticks);
-    converter_.reset();
-    analog_.reset();
-    tick_remainder_ = 0;
+// What render() does to the state, without the output.
+void OutputStage::render_unheard(FrameSource& source, size_t frames) {
+    produce(source, nullptr, frames);
+    advance_ticks(frames);
 }

@@ -1,6 +1,5 @@
 // Everything between the DSP's 32 kHz stereo output and the caller's buffer: stereo
-// separation and the analog model at the DSP rate, rate conversion (which also carries the
-// speed setting), channel swap and phase inversion, amplification, the song fade, output
+// separation and the analog model at the DSP rate, rate conversion, channel swap and phase inversion, amplification, the song fade, output
 // peaks, and the final encoding with clipping.
 //
 // With the hardware's own settings (32 kHz, 16-bit stereo, speed 1, separation 0x8000,
@@ -25,7 +24,7 @@ struct OutputSettings {
     bool swap_stereo = false;
     uint32_t separation = 0x8000;  // 0 mono, 0x8000 as recorded, 0x10000 side signal doubled
     uint32_t amp = 0x10000;        // 16.16 gain
-    uint32_t speed = 0x10000;      // 16.16: song time per output time
+    uint32_t speed = 0x10000;      // 16.16: song time (ticks, fade) per output time
 };
 
 // Produces the DSP's stereo stream on demand.
@@ -33,6 +32,9 @@ class FrameSource {
 public:
     virtual ~FrameSource() = default;
     virtual void render(int16_t* stereo, size_t frames) = 0;
+    // Whether the frames rendered from now on are heard; unheard frames may be anything, as
+    // long as the source's own state stays exact.
+    virtual void set_heard(bool) {}
 };
 
 class OutputStage {
@@ -40,7 +42,7 @@ public:
     OutputStage();
 
     // New settings take effect from the next frame; the converter starts afresh only when
-    // the rate, the quality or the speed changed.
+    // the rate or the quality changed.
     void configure(const OutputSettings& settings);
     const OutputSettings& settings() const { return settings_; }
 
@@ -48,27 +50,30 @@ public:
     void restart();
 
     SongFade& fade() { return fade_; }
+    // Gain of amplification and fade on the next frame: the loudest a voice is heard from here
+    // on, as the fade only falls.
+    double gain_ahead() const { return settings_.amp / 65536.0 * fade_.gain(elapsed_); }
 
     // Renders `frames` output frames into `out` (in the configured format; null discards).
     void render(FrameSource& source, void* out, size_t frames);
 
-    // Plays on by `ticks` of song time, rendering everything and discarding it.
-    void skip(FrameSource& source, uint64_t ticks);
-
-    // Accounts for `dsp_frames` DSP samples produced outside this stage (a fast seek);
-    // the conversion history is dropped since it no longer joins up.
-    void jump(uint64_t dsp_frames);
+    // Plays on by `ticks` of song time, discarding the output. Every state (converter,
+    // filters, ticks) ends where rendering would leave it; `fast` only leaves out computing
+    // what is never heard: the converter's outputs, gain, fade, peaks.
+    void skip(FrameSource& source, uint64_t ticks, bool fast = false);
 
     size_t frame_bytes() const;
 
     // Live values handed out by address: the 64 kHz tick counter (wraps) and the highest
-    // left and right output levels since the caller last cleared them, on the 16-bit scale.
+    // left and right output levels since the caller last cleared them, on the 16-bit scale
+    // and before clipping (so above 32768 when the output clips).
     uint32_t* tick_counter() { return &tick_; }
     uint32_t* peaks() { return peaks_; }
     uint64_t elapsed_ticks() const { return elapsed_; }
 
 private:
     void produce(FrameSource& source, float* stereo, size_t frames);
+    void render_unheard(FrameSource& source, size_t frames);
     void shape_dsp_frames(const int16_t* in, float* out, size_t frames);
     void finish(float* stereo, size_t frames);
     void advance_ticks(size_t frames);

@@ -111,6 +111,11 @@ size_t RateConverter::pull(float* out, size_t frames) {
     while (produced < frames) {
         const size_t base = size_t(position_ >> 32);
         if (base + size_t(taps_) > have) break;
+        if (!out) {
+            ++produced;
+            position_ += step_;
+            continue;
+        }
         const uint32_t frac = uint32_t(position_);
         const uint64_t scaled = uint64_t(frac) * uint64_t(phases_);
         const size_t phase = size_t(scaled >> 32);

@@ -19,6 +19,9 @@ public:
     // Input and output rates in Hz; the input rate may be fractional (speed changes).
     void configure(ConverterQuality quality, double in_rate, double out_rate);
 
+    // Input frames each output is made of: how far back the history reaches.
+    int taps() const { return taps_; }
+
     // Forget all history: the next input is the start of a new stream.
     void reset();
 
@@ -29,7 +32,8 @@ public:
     void push(const float* stereo, size_t frames);
 
     // Produces up to `frames` interleaved stereo outputs from what was pushed; returns
-    // how many were produced.
+    // how many were produced. With a null `stereo` the outputs are passed over uncomputed,
+    // leaving the converter exactly where computing them would.
     size_t pull(float* stereo, size_t frames);
 
 private:

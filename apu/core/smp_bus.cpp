@@ -39,6 +39,9 @@ void SmpBus::update_ranges() {
     // there are plain RAM reads.
     rom_from_ = rom_mapped_ && !flat_ && !quirks_ ? kBootRomBase : 0x10000;
     read_slow_from_ = trace_ ? 0 : rom_from_;
+    const bool logs = !quirks_ && !flat_;
+    if (logs != logs_stores_) ram_log_.clear();
+    logs_stores_ = logs;
     write_slow_from_ = trace_ ? 0 : rom_mapped_ && !flat_ && quirks_ ? kBootRomBase : 0x10000;
 }
 
@@ -66,8 +69,10 @@ void SmpBus::set_reference_quirks(bool on) {
 }
 
 void SmpBus::power_on() {
+    ram_log_.clear();
     quirk_image_ = kBootRom;  // not yet a song: the boot program runs as it is
     cycle_ = 0;
+    dsp_clock_.restart();
     dsp_addr_ = 0;
     std::memset(in_ports_, 0, sizeof in_ports_);
     std::memset(out_ports_, 0, sizeof out_ports_);
@@ -84,6 +89,8 @@ void SmpBus::power_on() {
 void SmpBus::restore_io_from_ram() {
     const uint8_t* io = ram_ + 0xF0;
     cycle_ = 0;
+    ram_log_.clear();
+    dsp_clock_.restart();
     dsp_addr_ = io[kDspAddr];
     for (int i = 0; i < 4; i++) {
         in_ports_[i] = io[kPort0 + i];
@@ -100,6 +107,12 @@ void SmpBus::restore_io_from_ram() {
     rom_mapped_ = false;                 // RAM was just loaded: nothing is saved under the ROM yet
     quirk_image_ = kReferenceBootImage;  // a song as the reference plays it
     map_rom(io[kControl] & 0x80);
+}
+
+void SmpBus::make_room_in_log(uint64_t dsp_cycle) {
+    // The DSP drops the stores it no longer needs as it catches up.
+    if (dsp_) dsp_->run_until(dsp_cycle - 1);
+    if (ram_log_.full()) ram_log_.clear();  // no DSP reads through it
 }
 
 void SmpBus::record(uint16_t addr, uint8_t value, BusEvent::Kind kind) {
@@ -135,11 +148,11 @@ SPC_HOT uint8_t SmpBus::read_io(unsigned reg) {
 }
 
 uint8_t SmpBus::dsp_value_at(uint8_t reg, uint64_t cycle) {
-    return dsp_ ? dsp_->read(reg, cycle) : 0;
+    return dsp_ ? dsp_->read(reg, dsp_clock_.to_dsp(cycle)) : 0;
 }
 
 bool SmpBus::dsp_ready_for(uint8_t reg, uint64_t cycle) const {
-    return !dsp_ || dsp_->ready_for(reg, cycle);
+    return !dsp_ || dsp_->ready_for(reg, dsp_clock_.to_dsp(cycle));
 }
 
 SPC_HOT void SmpBus::write_io(unsigned reg, uint8_t value) {
@@ -148,7 +161,7 @@ SPC_HOT void SmpBus::write_io(unsigned reg, uint8_t value) {
     case kDspAddr: dsp_addr_ = value; break;
     case kDspData:
         // Above $7F the write changes nothing, but it still brings the DSP up to its time.
-        if (dsp_) dsp_->write(dsp_addr_, value, cycle_);
+        if (dsp_) dsp_->write(dsp_addr_, value, dsp_clock_.to_dsp(cycle_));
         break;
     case kPort0:
     case kPort0 + 1:
@@ -205,6 +218,7 @@ void SmpBus::write_slow(uint16_t addr, uint8_t value) {
         under_rom_[addr - kBootRomBase] = value;
         return;
     }
+    if (logs_stores_) log_store(cycle_, addr);
     ram_[addr] = value;
     if (flat_) {
         if (trace_) record(addr, value, BusEvent::Write);

@@ -4,12 +4,16 @@
 // advances the cycle counter by one before it happens, so an access carries the exact cycle
 // the DSP and the timers must be caught up to.
 //
-// Writes always reach RAM, including $F0-$FF and the area under the boot ROM.
+// Writes always reach RAM, including $F0-$FF and the area under the boot ROM. In the
+// hardware's behaviour (no reference quirks, not flat) every CPU store to RAM is also
+// logged for the DSP (see RamWriteLog).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 #include "boot_rom.h"
+#include "ram_write_log.h"
+#include "smp_dsp_clock.h"
 #include "smp_timer.h"
 
 class Dsp;
@@ -67,10 +71,12 @@ public:
     }
     SPC_HOT void write(uint16_t addr, uint8_t value) {
         ++cycle_;
-        if (in_io_page(addr) || addr >= write_slow_from_)
+        if (in_io_page(addr) || addr >= write_slow_from_) {
             write_slow(addr, value);
-        else
+        } else {
+            if (logs_stores_) log_store(cycle_, addr);
             ram_[addr] = value;
+        }
     }
     SPC_HOT void idle() {
         ++cycle_;
@@ -82,7 +88,22 @@ public:
     }
 
     uint64_t cycle() const { return cycle_; }
+
+    // The log of CPU stores the DSP reads through, or null when stores are not logged.
+    RamWriteLog* ram_write_log() { return logs_stores_ ? &ram_log_ : nullptr; }
+    bool logs_stores() const { return logs_stores_; }
+    // Logs a CPU store to `addr` at SMP cycle `cycle`, made right after this call, by the
+    // DSP cycle it falls on; when the log is full the DSP first catches up to just before it,
+    // which makes room.
+    SPC_HOT void log_store(uint64_t cycle, uint16_t addr) {
+        const uint64_t dsp_cycle = dsp_clock_.to_dsp(cycle);
+        if (ram_log_.full()) make_room_in_log(dsp_cycle);
+        ram_log_.record(dsp_cycle, addr, ram_[addr]);
+    }
     void set_cycle(uint64_t cycle) { cycle_ = cycle; }
+    // How the DSP's cycles relate to the cycles counted here; every DSP access goes through it.
+    SmpDspClock& dsp_clock() { return dsp_clock_; }
+    const SmpDspClock& dsp_clock() const { return dsp_clock_; }
 
     uint8_t* ram() { return ram_; }
     const uint8_t* ram() const { return ram_; }
@@ -125,8 +146,10 @@ private:
     void swap_under_rom(bool mapped);
     void update_ranges();
     void record(uint16_t addr, uint8_t value, BusEvent::Kind kind);
+    [[gnu::noinline]] void make_room_in_log(uint64_t dsp_cycle);
 
     uint64_t cycle_ = 0;
+    SmpDspClock dsp_clock_;
 
     // Accesses in the I/O page and at or above these take the slow path: the ROM while it is
     // mapped, everything while a flat-mode trace records. The slow path of flat mode is RAM.
@@ -136,6 +159,8 @@ private:
     bool flat_ = false;
     bool rom_mapped_ = false;
     bool quirks_ = false;
+    bool logs_stores_ = true;  // neither quirks nor flat mode
+    RamWriteLog ram_log_;
     uint8_t under_rom_[0x10000 - kBootRomBase] = {};  // RAM under the ROM, with quirks on
     const uint8_t* quirk_image_ = kBootRom;           // what stands in RAM for it then
     BusTrace* trace_ = nullptr;

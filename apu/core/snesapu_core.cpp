@@ -25,6 +25,7 @@ class SnesApu::MachineSource : public FrameSource {
 public:
     explicit MachineSource(SpcMachine& machine) : machine_(machine) {}
     void render(int16_t* stereo, size_t frames) override { machine_.render(stereo, frames); }
+    void set_heard(bool heard) override { machine_.dsp().set_heard(heard); }
 
 private:
     SpcMachine& machine_;
@@ -33,12 +34,8 @@ private:
 SnesApu::SnesApu()
     : machine_(std::make_unique<SpcMachine>()),
       source_(std::make_unique<MachineSource>(*machine_)) {
-    // Songs play exactly as on game-music-emu, which departs from the hardware in three
-    // corners (MUL YA's zero flag, its own image of the mapped boot ROM, which the DSP sees
-    // too, and no read before a store to the DSP data port). The processor on its own, as
-    // its vectors test it, follows the hardware.
-    machine_->set_reference_quirks(true);
     machine_->power_on();
+    machine_->set_speed(output_.speed);
     stage_.configure(output_);
     stage_.restart();
     apply_synthesis();
@@ -74,7 +71,7 @@ bool SnesApu::set_options(int mix, int channels, int bits, int rate, int interpo
     else
         ok = false;
     if (!sample_format_from_bits(bits, &output_.format)) ok = false;
-    if (rate >= 8000 && rate <= 96000)
+    if (rate >= kMinRate && rate <= kMaxRate)
         output_.rate = uint32_t(rate);
     else
         ok = false;
@@ -98,11 +95,11 @@ bool SnesApu::set_options(int mix, int channels, int bits, int rate, int interpo
 void SnesApu::set_speed(uint32_t speed) {
     output_.speed = std::clamp<uint32_t>(speed, 0x1000, 0x80000);
     stage_.configure(output_);
-    apply_synthesis();
+    machine_->set_speed(output_.speed);
 }
 
 void SnesApu::set_pitch_base(uint32_t base) {
-    pitch_base_ = std::clamp<uint32_t>(base, 8000, 128000);
+    pitch_base_ = std::clamp<uint32_t>(base, 8000, kMaxPitchBase);
     apply_synthesis();
 }
 
@@ -125,12 +122,9 @@ void SnesApu::set_length(uint32_t song, uint32_t fade) {
     stage_.fade().set(song, fade);
 }
 
-// The speed setting runs the whole module faster and resamples its output back, which would
-// raise every pitch with it; the voices are scaled by the inverse so that speed changes only
-// the tempo and the pitch base alone sets the pitch.
+// The pitch base scales every voice's pitch step; speed does not touch the DSP at all.
 void SnesApu::apply_synthesis() {
-    const uint64_t scale = (uint64_t(pitch_base_) << 32) / (32000ull * output_.speed);
-    synthesis_.pitch_scale = uint32_t(std::min<uint64_t>(scale, 0xFFFFFFFF));
+    synthesis_.pitch_scale = uint32_t((uint64_t(pitch_base_) << 16) / 32000);
     machine_->dsp().set_options(synthesis_);
     machine_->dsp().set_muted_voices(muted_voices(voices_));
 }
@@ -139,6 +133,7 @@ void* SnesApu::render(void* buffer, uint32_t frames) {
     apply_synthesis();
     stage_.peaks()[0] = stage_.peaks()[1] = 0;
     machine_->dsp().reset_voice_peaks();
+    voice_gain_ = stage_.gain_ahead();
     stage_.render(*source_, buffer, frames);
     publish();
     return static_cast<uint8_t*>(buffer) + size_t(frames) * stage_.frame_bytes();
@@ -146,16 +141,16 @@ void* SnesApu::render(void* buffer, uint32_t frames) {
 
 void SnesApu::seek(uint32_t ticks, bool fast) {
     apply_synthesis();
-    if (fast) {
-        const uint64_t frames = ticks / 2;
-        machine_->dsp().set_fast(true);
-        machine_->run_cycles(frames * SpcMachine::kCyclesPerFrame);
-        machine_->dsp().set_fast(false);
-        stage_.jump(frames);
-    } else {
-        stage_.skip(*source_, ticks);
-    }
+    stage_.skip(*source_, ticks, fast);
     publish();
+}
+
+void SnesApu::set_reference_mode(bool on) {
+    machine_->set_reference_quirks(on);
+}
+
+bool SnesApu::reference_mode() const {
+    return machine_->reference_quirks();
 }
 
 SpcRegisters SnesApu::cpu_registers() const {
@@ -165,9 +160,7 @@ SpcRegisters SnesApu::cpu_registers() const {
 void SnesApu::publish() {
     std::memcpy(dsp_view_, machine_->dsp().registers(), sizeof dsp_view_);
     std::memcpy(out_ports_, machine_->output_ports(), sizeof out_ports_);
-    uint8_t* ram = machine_->ram();
-    const uint8_t* in = machine_->input_ports();
-    if (in != ram + 0xF4) std::memcpy(ram + 0xF4, in, 4);
+    const uint8_t* ram = machine_->ram();
     const Dsp& dsp = machine_->dsp();
     for (int v = 0; v < 8; ++v) {
         const DspVoice& voice = dsp.voice(v);
@@ -175,8 +168,9 @@ void SnesApu::publish() {
         state.brr_header = ram[voice.brr_addr];
         state.envelope_stage = envelope_stage(voice.mode);
         state.envelope_level = uint16_t(voice.envelope);
-        state.peak_left = dsp.voice_peaks(v)[0];
-        state.peak_right = dsp.voice_peaks(v)[1];
+        // As heard: through the amplification and the fade.
+        state.peak_left = uint32_t(dsp.voice_peaks(v)[0] * voice_gain_ + 0.5);
+        state.peak_right = uint32_t(dsp.voice_peaks(v)[1] * voice_gain_ + 0.5);
         describe_voice(dsp_view_, ram, v, synthesis_.pitch_scale, state,
                        voices_ + v * VoiceRecordLayout::kSize);
     }

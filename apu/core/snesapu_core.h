@@ -28,13 +28,17 @@ public:
     bool load_spc(const void* image);
 
     // mix 3 selects the better converter, any other value the cheaper one. Each argument
-    // outside its range (channels 1-2; bits 8, 16, 24, 32, -32; rate 8000-96000;
+    // outside its range (channels 1-2; bits 8, 16, 24, 32, -32; rate kMinRate-kMaxRate;
     // interpolation 0-3) leaves that setting as it was; returns false if any was refused.
+    static constexpr int kMinRate = 1000, kMaxRate = 192000;
     bool set_options(int mix, int channels, int bits, int rate, int interpolation,
                      uint32_t options);
 
-    void set_speed(uint32_t speed);              // 16.16, clamped to 1/16..8
-    void set_pitch_base(uint32_t base);          // 32000 normal, clamped to 8000..128000
+    // Tempo, 16.16, clamped to 1/16..8: the processor and its timers run that much faster
+    // while the DSP keeps its rate, so no pitch changes.
+    void set_speed(uint32_t speed);
+    static constexpr uint32_t kMaxPitchBase = 4 * 32768;  // "sync speed" at 400 % sends it
+    void set_pitch_base(uint32_t base);          // 32000 normal, clamped to 8000..kMaxPitchBase
     void set_separation(uint32_t separation);    // clamped to 0..0x10000
     void set_feedback_crosstalk(int32_t value);  // clamped to -32768..32768
     void set_amp(uint32_t amp);                  // 16.16
@@ -45,9 +49,16 @@ public:
     // Renders `frames` frames in the current format; returns the end of what was written.
     void* render(void* buffer, uint32_t frames);
 
-    // Plays on by `ticks` without output. Fast skips sound synthesis: processor, timers and
-    // the DSP registers advance exactly, voices keyed on meanwhile restart at the end.
+    // Plays on by `ticks` without output. Fast or not, the song ends up exactly where
+    // rendering would leave it and sounds the same from there; fast leaves out what is never
+    // heard (the final mix, rate conversion, gain and fade).
     void seek(uint32_t ticks, bool fast);
+
+    // Off (the default) follows the hardware. On reproduces game-music-emu's three
+    // departures from it (see SpcMachine::set_reference_quirks) for sample-exact comparison
+    // with it. Set before load_spc: the load decides what stands under the boot ROM.
+    void set_reference_mode(bool on);
+    bool reference_mode() const;
 
     SpcRegisters cpu_registers() const;
 
@@ -74,6 +85,7 @@ private:
     OutputSettings output_;
     SynthesisOptions synthesis_;
     uint32_t pitch_base_ = 32000;
+    double voice_gain_ = 1.0;  // amplification and fade over the last render
     uint8_t dsp_view_[128] = {};
     uint8_t voices_[8 * VoiceRecordLayout::kSize] = {};
     uint8_t out_ports_[4] = {};

@@ -112,6 +112,7 @@ private:
     // A watched round may rewrite memory only with the values already there.
     SPC_HOT void write_ram(uint16_t addr, uint8_t v) {
         if (watching_ && ram_[addr] != v) watch_spoiled_ = true;
+        if (logs_stores_) bus_.log_store(clock_, addr);
         ram_[addr] = v;
     }
     SPC_HOT uint8_t read_slow(uint16_t addr) {
@@ -141,6 +142,7 @@ private:
         clock_ = bus_.cycle();
         ram_ = bus_.ram();
         tracing_ = bus_.tracing();
+        logs_stores_ = bus_.logs_stores();
         load_bus_limits();
     }
     SPC_HOT void detach_clock() { bus_.set_cycle(clock_); }
@@ -302,6 +304,7 @@ private:
 
     uint64_t clock_ = 0;  // the bus clock while attached
     uint8_t* ram_ = nullptr;
+    bool logs_stores_ = false;
     uint32_t read_slow_from_ = 0, write_slow_from_ = 0;
     bool tracing_ = false;
     uint32_t plain_code_span_ = 0;  // see load_bus_limits

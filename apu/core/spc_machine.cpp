@@ -25,6 +25,7 @@ bool looks_like_snapshot(const uint8_t* image, size_t size) {
 
 SpcMachine::SpcMachine() : cpu_(bus_) {
     dsp_.attach_ram(bus_.ram());
+    dsp_.attach_ram_log(bus_.ram_write_log());
     bus_.attach_dsp(&dsp_);
     power_on();
 }
@@ -39,6 +40,7 @@ void SpcMachine::power_on() {
     cpu_.set_halted(false);
     dsp_.power_on();
     now_ = 0;
+    dsp_target_ = 0;
     ticks_ = 0;
 }
 
@@ -62,6 +64,7 @@ bool SpcMachine::load_snapshot(const uint8_t* image, size_t size) {
     dsp_.load_registers(image + s::kDspRegisters, 0);
     clear_echo_buffer(ram, image + s::kDspRegisters);
     now_ = 0;
+    dsp_target_ = 0;
     ticks_ = 0;
     return true;
 }
@@ -69,13 +72,19 @@ bool SpcMachine::load_snapshot(const uint8_t* image, size_t size) {
 void SpcMachine::set_reference_quirks(bool on) {
     cpu_.set_reference_quirks(on);
     bus_.set_reference_quirks(on);
+    // The hardware's DSP sees each CPU store at its own cycle; the reference's, at catch-up.
+    dsp_.attach_ram_log(bus_.ram_write_log());
+}
+
+void SpcMachine::set_speed(uint32_t speed) {
+    bus_.dsp_clock().set_speed(speed, bus_.cycle());
 }
 
 void SpcMachine::advance_to(uint64_t end) {
     cpu_.run_until(end);
     // The DSP catches up to where the processor stopped (it may trail `end` by part of an
     // instruction), as the reference does; the rest follows with the next accesses.
-    dsp_.run_until(bus_.cycle());
+    dsp_.run_until(bus_.dsp_clock().to_dsp(bus_.cycle()));
     now_ = end;
     ticks_ = uint32_t(now_ / kCyclesPerTick);
 }
@@ -83,10 +92,16 @@ void SpcMachine::advance_to(uint64_t end) {
 void SpcMachine::run_cycles(uint64_t cycles) {
     dsp_.set_output(nullptr, 0);
     advance_to(now_ + cycles);
+    dsp_target_ = bus_.dsp_clock().to_dsp(now_);
 }
 
 size_t SpcMachine::render(int16_t* stereo, size_t frames) {
     dsp_.set_output(stereo, frames);
-    advance_to(now_ + uint64_t(frames) * kCyclesPerFrame);
+    dsp_target_ += uint64_t(frames) * kCyclesPerFrame;
+    const uint64_t end = bus_.dsp_clock().to_smp(dsp_target_);
+    advance_to(end > now_ ? end : now_);
+    // With the SMP slowed down, one trailing instruction is worth more DSP time than the
+    // frames queued ahead cover; the DSP then runs on by itself.
+    while (dsp_.frames_written() < frames) dsp_.run_next_sample();
     return dsp_.frames_written();
 }

@@ -1,10 +1,11 @@
 // The whole sound module: SPC700, its memory map and timers, and the S-DSP, all clocked from
 // one SMP cycle counter (1.024 MHz). This is what the DLL layer and the tools drive.
 //
-// Time: `cycles()` counts SMP cycles since the last load (or power-on). The DSP produces one
-// stereo frame every 32 cycles (32 kHz); the tick counter counts 64 kHz ticks of 16 cycles.
-// Running stops before an instruction that would end past the requested time, so the CPU may
-// trail the machine's time by up to one instruction; that instruction runs on the next call.
+// Time: `cycles()` counts SMP cycles since the last load (or power-on); the tick counter
+// counts 64 kHz ticks of 16 of them. The DSP produces one stereo frame every 32 of its own
+// cycles (32 kHz), which are SMP cycles unless a speed is set (see SmpDspClock). Running
+// stops before an instruction that would end past the requested time, so the CPU may trail
+// the machine's time by up to one instruction; that instruction runs on the next call.
 //
 // Nothing here allocates or calls virtually while running.
 #pragma once
@@ -37,8 +38,8 @@ public:
     // Advances the machine by `cycles` SMP cycles; samples produced meanwhile are discarded.
     void run_cycles(uint64_t cycles);
 
-    // Advances by `frames` stereo frames (32 cycles each), writing them interleaved L/R into
-    // `stereo`. Returns the number of frames written (always `frames`).
+    // Advances by `frames` stereo frames (32 DSP cycles each), writing them interleaved L/R
+    // into `stereo`. Returns the number of frames written (always `frames`).
     size_t render(int16_t* stereo, size_t frames);
 
     // 64 KB of sound RAM as the CPU writes it (the boot ROM overlays reads only; with reference
@@ -63,13 +64,20 @@ public:
     uint32_t ticks() const { return ticks_; }
     const uint32_t* tick_counter() const { return &ticks_; }
 
+    // The SMP and its timers run at `speed` (16.16, 0x10000 = the hardware's pace) against
+    // the DSP from now on. Kept across loads.
+    void set_speed(uint32_t speed);
+    uint32_t speed() const { return bus_.dsp_clock().speed(); }
+
     // True once SLEEP or STOP has halted the CPU; time (timers, DSP) still advances.
     bool halted() const { return cpu_.halted(); }
 
     // Off (the default) is the hardware. On reproduces game-music-emu's three departures from
     // it, for bit-exact comparison: MUL YA sets Z from the whole product, the DSP sees the boot
     // ROM image at $FFC0-$FFFF while the ROM is mapped (see SmpBus), and a store to the DSP
-    // data port makes no read of it first (see Spc700). Kept across loads.
+    // data port makes no read of it first (see Spc700). Off, the DSP also sees each CPU store
+    // to RAM at its own access cycles (see RamWriteLog); on, at its next catch-up, as the
+    // reference's does, so output then depends on how rendering is sliced. Kept across loads.
     void set_reference_quirks(bool on);
     bool reference_quirks() const { return bus_.reference_quirks(); }
 
@@ -85,6 +93,7 @@ private:
     SmpBus bus_;
     Spc700 cpu_;
     uint64_t now_ = 0;
+    uint64_t dsp_target_ = 0;  // DSP cycle the frames asked for so far end on
     uint32_t ticks_ = 0;
     uint8_t extra_ram_[64] = {};
 };

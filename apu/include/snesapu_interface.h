@@ -4,30 +4,34 @@
 // of 1/64000 s.
 //
 // SetAPUOpt(mix, channels, bits, rate, interpolation, options): mix 3 selects the better
-// rate converter; channels 1 or 2; bits 8, 16, 24, 32, or -32 for 32-bit float; rate 8000
-// to 96000 Hz; interpolation 0 none, 1 linear, 2 cubic, 3 Gaussian; options: the bits of
+// rate converter; channels 1 or 2; bits 8, 16, 24, 32, or -32 for 32-bit float; rate 1000
+// to 192000 Hz; interpolation 0 none, 1 linear, 2 cubic, 3 Gaussian; options: the bits of
 // snesapu_option. A value out of range leaves that setting as it was.
 //
-// SetAPUSmpClk speeds the whole module up or down (tempo, envelopes, echo timing) while
-// the voices keep their pitch; SetDSPPitch alone moves the pitch (base / 32000). The tick
+// SetAPUSmpClk clocks the SPC700 and its timers faster or slower (16.16), so the song's
+// tempo changes; the DSP keeps its rate, so pitch, envelopes and echo delay do not.
+// SetDSPPitch alone moves the pitch (base / 32000, up to 131072). The tick
 // counter counts song time. SetDSPStereo scales the difference between left and right
 // (0 mono, 0x8000 as recorded, 0x10000 doubled). SetDSPEFBCT mixes the echo feedback
 // across channels: each side feeds back (1 + c/32768) / 2 of itself and the rest of the
 // other side. SetDSPAmp is a 16.16 gain; every format clips at full scale.
 //
 // GetAPUData hands out, once, pointers that stay valid while the library is loaded: 64 KB
-// of SPC700 RAM, 64 bytes of extra RAM, the 4 output ports, the u32 tick counter, the 128
+// of SPC700 RAM exactly as the song left it (the library never writes it on its own, so
+// $F4-$F7 hold the snapshot's port bytes until the song stores to its ports), 64 bytes of extra RAM, the 4 output ports, the u32 tick counter, the 128
 // DSP registers, 8 voice records (VoiceRecordLayout) and the u32 output peaks left and
 // right. Output peaks and voice peaks are absolute levels on the 16-bit scale (32768 =
-// full), the highest reached during the last EmuAPU call unless the caller cleared them.
+// full), the highest reached during the last EmuAPU call unless the caller cleared them:
+// output peaks as mixed, before the output clips (so beyond 32768 at high volume); voice
+// peaks as the voice is heard, through its volume, the amplification and the fade.
 //
 // GetScript700Data hands out the Script700 state: a base pointer, 8 u32 work registers,
 // the u16 program counter, the two u32 compare parameters and the u32 wait counter.
 //
-// Songs play sample for sample as game-music-emu plays them, including its three
-// departures from the hardware: MUL YA clears Z unless the whole product is zero; while
-// the boot ROM is mapped the DSP sees the ROM image at $FFC0-$FFFF (the RAM under it is
-// kept aside); and a store to the DSP data port is not preceded by a read of it.
+// Songs play as the hardware plays them. game-music-emu departs from it in three corners
+// (MUL YA's Z flag, what its DSP sees under the mapped boot ROM, no read before a store to
+// the DSP data port); the library core has a reference mode that reproduces them, for
+// tools and tests that compare with it sample for sample.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -89,13 +93,13 @@ constexpr uint32_t kMask = 0xFF;
 // The 128-byte record GetAPUData publishes for each voice. Callers read it to show what the
 // voice is doing and write the mute flag; every other byte is rewritten by the library
 // after each render. Levels are absolute values on the 16-bit scale, after the voice's
-// volume. Bytes not listed are zero.
+// volume, the amplification and the fade. Bytes not listed are zero.
 struct VoiceRecordLayout {
     static constexpr size_t kSize = 128;
     // u16 start address of the voice's sample (from DIR and SRCN), little-endian.
     static constexpr size_t kSampleStart = 0;
     static constexpr size_t kLoopStart = 2;  // u16 loop address of that sample
-    // u16 pitch step as played (after the pitch base and speed compensation).
+    // u16 pitch step as played (after the pitch base).
     static constexpr size_t kPitch = 4;
     static constexpr size_t kEnvx = 8;  // envelope level 0..127 (the ENVX value)
     static constexpr size_t kOutx = 9;  // current output sample, high byte (the OUTX value)

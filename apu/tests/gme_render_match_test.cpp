@@ -328,33 +328,53 @@ TEST(BuiltImages, AreNotSilent) {
 
 }  // namespace
 
-// ---- the library's own defaults ----
+// ---- the library's two modes ----
 
-// The library as the player and spcrender drive it: its defaults (32 kHz, 16-bit, stereo,
-// Gaussian, no options) must give the reference's samples too, including the songs that
-// depend on the reference's departures from the hardware.
-class LibraryDefaultsMatch : public ::testing::TestWithParam<std::string> {};
+// The library as the player and spcrender drive it (32 kHz, 16-bit, stereo, Gaussian, no
+// options). In its reference mode it gives the reference's samples, also on the songs that
+// depend on the reference's departures from the hardware; by default it follows the
+// hardware there, exactly as the machine does on its own.
+class LibraryModes : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(LibraryDefaultsMatch, FirstMinuteIsSampleExact) {
+std::vector<int16_t> render_library(const std::vector<uint8_t>& image, bool reference) {
+    auto apu = std::make_unique<SnesApu>();
+    apu->set_reference_mode(reference);
+    EXPECT_TRUE(apu->load_spc(image.data()));
+    EXPECT_TRUE(apu->set_options(1, 2, 16, 32000, 3, 0));
+    std::vector<int16_t> ours(kFrames * 2);
+    for (size_t done = 0; done < kFrames; done += kRenderChunkFrames)
+        apu->render(&ours[done * 2], uint32_t(std::min(kRenderChunkFrames, kFrames - done)));
+    return ours;
+}
+
+TEST_P(LibraryModes, ReferenceModeIsSampleExactAndTheDefaultIsTheHardware) {
     const std::vector<uint8_t> image =
         read_file(std::string(LUMIVOX_SHARED_DIR "/spc/") + GetParam());
     ASSERT_GE(image.size(), size_t(kSpcImageSize));
     const RenderResult expected = render_reference(image, kFrames);
     ASSERT_TRUE(expected.error.empty()) << expected.error;
 
-    auto apu = std::make_unique<SnesApu>();
-    ASSERT_TRUE(apu->load_spc(image.data()));
-    ASSERT_TRUE(apu->set_options(1, 2, 16, 32000, 3, 0));
-    std::vector<int16_t> ours(kFrames * 2);
-    for (size_t done = 0; done < kFrames; done += kRenderChunkFrames)
-        apu->render(&ours[done * 2], uint32_t(std::min(kRenderChunkFrames, kFrames - done)));
-    apply_reference_level(ours);
-    ours.resize(expected.samples.size());
-    const StreamDifference d = compare_streams(expected.samples, ours);
+    std::vector<int16_t> reference = render_library(image, true);
+    apply_reference_level(reference);
+    reference.resize(expected.samples.size());
+    const StreamDifference d = compare_streams(expected.samples, reference);
     EXPECT_TRUE(d.identical) << GetParam() << ": " << d.describe();
+
+    SpcMachine hardware;
+    ASSERT_TRUE(hardware.load_snapshot(image.data(), image.size()));
+    std::vector<int16_t> machine(kFrames * 2);
+    for (size_t done = 0; done < kFrames; done += kRenderChunkFrames)
+        hardware.render(&machine[done * 2], std::min(kRenderChunkFrames, kFrames - done));
+    const std::vector<int16_t> by_default = render_library(image, false);
+    EXPECT_EQ(by_default, machine) << "the default is the machine's own, hardware behaviour";
+    std::vector<int16_t> levelled = by_default;
+    apply_reference_level(levelled);
+    levelled.resize(expected.samples.size());
+    EXPECT_FALSE(compare_streams(expected.samples, levelled).identical)
+        << GetParam() << " sounds as the reference's departures make it";
 }
 
-INSTANTIATE_TEST_SUITE_P(QuirkSongs, LibraryDefaultsMatch,
+INSTANTIATE_TEST_SUITE_P(QuirkSongs, LibraryModes,
                          ::testing::Values("krom-twinkle.spc", "osoumen-special-cloud.spc",
                                            "xmsnes-ysato-village-under-the-lake.spc"),
                          [](const ::testing::TestParamInfo<std::string>& info) {

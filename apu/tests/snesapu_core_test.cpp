@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "dsp_registers.h"
 #include "snesapu_core.h"
 #include "snesapu_corpus.h"
+#include "spc_image_builder.h"
 #include "spc_machine.h"
 
 namespace {
@@ -64,7 +67,7 @@ TEST(SnesApuCore, RefusedOptionsLeaveTheirSettingAlone) {
         int channels, bits, rate, interpolation;
     } bad[] = {
         {0, 8, 8000, 3}, {3, 8, 8000, 3},  {1, 12, 8000, 3},
-        {1, 8, 7999, 3}, {1, 8, 96001, 3}, {1, 8, 8000, 4},
+        {1, 8, 999, 3}, {1, 8, 192001, 3}, {1, 8, 8000, 4},
     };
     for (const auto& c : bad) {
         Loaded lib;
@@ -92,23 +95,49 @@ TEST(SnesApuCore, SlowSeekEqualsRenderingThrough) {
     }
 }
 
-TEST(SnesApuCore, FastSeekLandsOnTheSameProcessorStateAsSlowSeek) {
-    Loaded slow, fast;
-    slow.apu.seek(10 * 64000, false);
-    fast.apu.seek(10 * 64000, true);
-    EXPECT_EQ(*slow.apu.tick_counter(), *fast.apu.tick_counter());
-    EXPECT_TRUE(same_cpu_state(slow.apu, fast.apu));
-    EXPECT_EQ(std::memcmp(slow.apu.output_ports(), fast.apu.output_ports(), 4), 0);
-    // Sound RAM outside the echo buffer (which only synthesis writes) matches too.
-    const uint8_t* regs = slow.apu.dsp_registers();
-    const size_t echo_start = size_t(regs[0x6D]) << 8, echo_size = size_t(regs[0x7D] & 15) * 2048;
-    for (size_t a = 0; a < 0x10000; ++a) {
-        if (a >= echo_start && a < echo_start + std::max<size_t>(echo_size, 4)) continue;
-        ASSERT_EQ(slow.apu.ram()[a], fast.apu.ram()[a]) << std::hex << a;
-    }
-    // Playback goes on from there: the song is still playing, not stuck or silent.
-    const auto after = render16(fast.apu, 32000);
-    EXPECT_TRUE(std::any_of(after.begin(), after.end(), [](int16_t s) { return s != 0; }));
+// A voice out of the echo whose OUTX the program keeps copying into another voice's pitch:
+// what a seek reads of a voice it does not interpolate.
+std::vector<uint8_t> outx_reading_image() {
+    using namespace dsp_reg;
+    SpcImageBuilder b;
+    b.preset(kDir, 0x20)
+        .directory_entry(0x20, 0, 0x3000, 0x3000)
+        .put(0x3000, make_brr(16, 3, {10, 11}, 3));
+    for (int v : {0, 1})
+        b.preset(uint8_t(v * kVoiceStride + kVolL), 0x50)
+            .preset(uint8_t(v * kVoiceStride + kPitchH), 0x08)
+            .preset(uint8_t(v * kVoiceStride + kGain), 0x7F);
+    b.preset(kMvolL, 0x7F).preset(kMvolR, 0x7F).preset(kFlg, 0).preset(kKon, 0x03);
+    b.copy_loop(kOutx, kVoiceStride + kPitchL, 40000);
+    return b.build();
+}
+
+TEST(SnesApuCore, FastSeekLandsExactlyWhereSlowSeekDoes) {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> songs;
+    for (const char* name : {kSong, "secret-of-mana-v010-binary.spc", "krom-twinkle.spc",
+                             "dkc2-stickerbrush-symphony.spc"})
+        songs.emplace_back(name, read_spc(name));
+    songs.emplace_back("OUTX read while seeking", outx_reading_image());
+    const struct { int mix, rate; uint32_t options; } formats[] = {
+        {1, 32000, 0}, {3, 44100, 0}, {3, 48000, snesapu_option::kAnalog}};
+    for (const auto& [song, image] : songs)
+        for (const auto& f : formats) {
+            SnesApu slow, fast;
+            for (SnesApu* apu : {&slow, &fast}) {
+                ASSERT_TRUE(apu->load_spc(image.data())) << song;
+                ASSERT_TRUE(apu->set_options(f.mix, 2, 16, f.rate, 3, f.options));
+            }
+            slow.seek(9 * 64000 + 777, false);
+            fast.seek(9 * 64000 + 777, true);
+            const std::string where = song + " at " + std::to_string(f.rate);
+            EXPECT_EQ(*slow.tick_counter(), *fast.tick_counter()) << where;
+            EXPECT_TRUE(same_cpu_state(slow, fast)) << where;
+            // Every register, ENVX, OUTX and ENDX included, and all of RAM, echo included.
+            EXPECT_EQ(std::memcmp(slow.dsp_registers(), fast.dsp_registers(), 128), 0) << where;
+            EXPECT_EQ(std::memcmp(slow.ram(), fast.ram(), 0x10000), 0) << where;
+            EXPECT_EQ(render16(slow, uint32_t(f.rate) * 3), render16(fast, uint32_t(f.rate) * 3))
+                << where;
+        }
 }
 
 TEST(SnesApuCore, OutputOptionBitsOnARealSong) {
@@ -180,6 +209,43 @@ TEST(SnesApuCore, PeaksCoverOnlyTheLastCall) {
     render16(lib.apu, 1600);
     EXPECT_EQ(*lib.apu.peak_left(), 0u);
     EXPECT_EQ(*lib.apu.peak_right(), 0u);
+}
+
+uint32_t voice_peak(SnesApu& apu, int v, size_t side) {
+    uint32_t value;
+    std::memcpy(&value, apu.voice_records() + v * VoiceRecordLayout::kSize + side, 4);
+    return value;
+}
+
+TEST(SnesApuCore, PeaksMeasureTheLoudnessAsHeard) {
+    Loaded plain, loud;
+    loud.apu.set_amp(0x40000);
+    for (SnesApu* apu : {&plain.apu, &loud.apu}) apu->seek(7 * 64000, false);
+    render16(plain.apu, 32000);
+    render16(loud.apu, 32000);
+    // The meters' top row starts at 37,312: the output's level before it clips.
+    EXPECT_GE(std::max(*loud.apu.peak_left(), *loud.apu.peak_right()), 37312u);
+    EXPECT_GT(*loud.apu.peak_left(), 32768u);
+    for (int v = 0; v < 8; ++v)
+        for (size_t side : {VoiceRecordLayout::kPeakLeft, VoiceRecordLayout::kPeakRight}) {
+            const uint32_t quiet = voice_peak(plain.apu, v, side);
+            EXPECT_NEAR(double(voice_peak(loud.apu, v, side)), 4.0 * quiet, 2.0) << v;
+        }
+
+    // Faded out, the voices still play on in the DSP but nothing of them is heard.
+    loud.apu.set_length(*loud.apu.tick_counter(), 640);
+    render16(loud.apu, 3200);  // through the fade
+    render16(loud.apu, 3200);
+    uint32_t heard = 0;
+    for (int v = 0; v < 8; ++v)
+        for (size_t side : {VoiceRecordLayout::kPeakLeft, VoiceRecordLayout::kPeakRight})
+            heard += voice_peak(loud.apu, v, side);
+    EXPECT_EQ(heard, 0u);
+    EXPECT_EQ(*loud.apu.peak_left() + *loud.apu.peak_right(), 0u);
+    EXPECT_NE(loud.apu.dsp_registers()[0x08] | loud.apu.dsp_registers()[0x18] |
+                  loud.apu.dsp_registers()[0x28] | loud.apu.dsp_registers()[0x38],
+              0)
+        << "some voice is still sounding in the DSP";
 }
 
 TEST(SnesApuCore, SpeedRunsSongTimeFaster) {

@@ -144,14 +144,15 @@ TEST(SnesApuOutputStage, SkippingEqualsRenderingThrough) {
     }
 }
 
-TEST(SnesApuOutputStage, SpeedScalesSongTimeAndInputRate) {
+TEST(SnesApuOutputStage, SpeedScalesSongTimeButNotTheDspRate) {
     OutputSettings s;
     s.speed = 0x20000;
+    s.rate = 44100;
     OutputStage stage = stage_with(s);
     LevelSource source(0, 0);
-    render16(stage, source, 32000);
+    render16(stage, source, 44100);
     EXPECT_EQ(*stage.tick_counter(), 128000u);
-    EXPECT_NEAR(double(source.rendered), 64000.0, 100.0);
+    EXPECT_NEAR(double(source.rendered), 32000.0, 100.0);
 }
 
 TEST(SnesApuOutputStage, GainChangesKeepTheConverterHistory) {

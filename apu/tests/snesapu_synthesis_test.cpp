@@ -7,8 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#include "dsp_registers.h"
 #include "snesapu_core.h"
 #include "snesapu_corpus.h"
+#include "spc_image_builder.h"
 #include "spc_machine.h"
 
 namespace {
@@ -183,6 +185,73 @@ TEST(SnesApuSynthesis, SpeedAndPitchBaseAreIndependent) {
         const double ratio = crossings(s) / crossings(normal);
         std::printf("speed 0x%X pitch %u: pitch ratio %.2f\n", c.speed, c.pitch, ratio);
         EXPECT_NEAR(ratio, c.pitch_ratio, 0.15 * c.pitch_ratio);
+    }
+}
+
+// One voice playing a square wave of 32 samples a period at `pitch`: 1,000 Hz at 0x1000.
+std::vector<uint8_t> square_tone_image(uint16_t pitch) {
+    using namespace dsp_reg;
+    std::vector<uint8_t> brr = {0xC0, 0x77, 0x77, 0x77, 0x77, 0x77, 0x77, 0x77, 0x77,
+                                0xC3, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99};
+    SpcImageBuilder b;
+    b.preset(kDir, 0x20)
+        .directory_entry(0x20, 0, 0x3000, 0x3000)
+        .put(0x3000, brr)
+        .preset(kVolL, 0x40)
+        .preset(kVolR, 0x40)
+        .preset(kPitchL, uint8_t(pitch))
+        .preset(kPitchH, uint8_t(pitch >> 8))
+        .preset(kGain, 0x7F)
+        .preset(kMvolL, 0x7F)
+        .preset(kMvolR, 0x7F)
+        .preset(kFlg, kFlgEchoOff)
+        .preset(kKon, 0x01);
+    return b.build();
+}
+
+// Renders `seconds` at `rate` and gives the frequency heard after the first tenth (past the
+// key-on), from the sign changes.
+double tone_hertz(SnesApu& apu, int rate, int seconds) {
+    std::vector<int16_t> out(size_t(rate) * seconds * 2);
+    apu.render(out.data(), uint32_t(rate) * seconds);
+    const std::vector<int16_t> settled(out.begin() + rate * seconds / 10 * 2, out.end());
+    return crossings(settled) * rate / 2;
+}
+
+TEST(SnesApuSynthesis, SpeedNeverMovesAVoicesPitch) {
+    const std::vector<uint8_t> image = square_tone_image(0x2000);  // 2,000 Hz
+    // The Speed menu's steps from 25 % to 400 %, and a fine-tuned one.
+    const uint32_t speeds[] = {0x4000, 0x553F, 0x8000, 0xCCCC, 0x10000,
+                               0x14000, 0x20000, 0x40000, 0x553F + 0x553F * 3 / 100};
+    for (uint32_t speed : speeds) {
+        SnesApu apu;
+        ASSERT_TRUE(apu.load_spc(image.data()));
+        apu.set_speed(speed);
+        EXPECT_NEAR(tone_hertz(apu, 32000, 1), 2000.0, 2.0) << "speed 0x" << std::hex << speed;
+        EXPECT_EQ(*apu.tick_counter(), uint32_t(uint64_t(64000) * speed >> 16))
+            << "song time runs at the speed";
+    }
+}
+
+TEST(SnesApuSynthesis, PitchBasesUpToFourTimes32768) {
+    const std::vector<uint8_t> image = square_tone_image(0x0800);  // 500 Hz
+    for (uint32_t base : {8000u, 32000u, 128000u, 129832u, 131072u}) {
+        SnesApu apu;
+        ASSERT_TRUE(apu.load_spc(image.data()));
+        apu.set_pitch_base(base);
+        EXPECT_NEAR(tone_hertz(apu, 32000, 1), 500.0 * base / 32000, 2.0) << base;
+    }
+}
+
+TEST(SnesApuSynthesis, EveryOutputRateKeepsTimeAndPitch) {
+    const std::vector<uint8_t> image = square_tone_image(0x1000);  // 1,000 Hz
+    for (int rate : {1000, 4000, 11025, 192000}) {
+        SnesApu apu;
+        ASSERT_TRUE(apu.load_spc(image.data()));
+        ASSERT_TRUE(apu.set_options(3, 2, 16, rate, 3, 0)) << rate;
+        const double hertz = tone_hertz(apu, rate, 2);
+        EXPECT_EQ(*apu.tick_counter(), 128000u) << "two seconds at " << rate;
+        if (rate > 2000) EXPECT_NEAR(hertz, 1000.0, 2.0) << rate;  // else above the band
     }
 }
 

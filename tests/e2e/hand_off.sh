@@ -2,8 +2,8 @@
 # A second Lumivox.exe hands its file to the running copy and ends without a window:
 # a song plays there (a relative name is taken in the running copy's folder, a name of
 # the full 260 characters arrives whole), a name that is neither song nor list changes
-# nothing and shows nothing, and a second copy without a file brings the minimised
-# first copy back to the front. The mailbox is captioned as before after every hand-off,
+# nothing and shows nothing, a list file replaces the running copy's list, and a second
+# copy without a file brings the minimised first copy back to the front. The mailbox is captioned as before after every hand-off,
 # and no second copy touches Kestrel.ini.
 # Usage: hand_off.sh DIST SOURCE SHARED   (LUMIVOX_WIN_BUILD, LUMIVOX_PROBE set by CTest)
 . "$(dirname "$0")/play_support.bash"
@@ -53,6 +53,18 @@ cp "$shared/spc/spctag-text.spc" "$work/dist/$name"
 [ "${#prefix}" -lt 200 ] && [ $((${#prefix} + ${#name})) -eq 260 ] || fail "could not make a 260-character name"
 second_copy "$prefix$name"
 expect_title "Axelay (Axelay!) - Lumivox"
+
+# A list file replaces the running copy's list.
+python3 - "$work/handed.lst" "$(windows_path "$work/dist/rel.spc")" <<'PY'
+import struct, sys
+out, path = sys.argv[1], sys.argv[2]
+lst = b"Velmora Kestrel ListFile v1.0" + struct.pack("<i", 2)
+for title in ("First Handed", "Second Handed"):
+    lst += path.encode().ljust(260, b"\0") + title.encode().ljust(32, b"\0")
+open(out, "wb").write(lst)
+PY
+second_copy "$(windows_path "$work/handed.lst")"
+[ "$(probe list)" = $'First Handed\nSecond Handed\nselected 0' ] || fail "after a handed list the list shows: $(probe list)"
 
 second_copy
 wait_for_field iconic 0

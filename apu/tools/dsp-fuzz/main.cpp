@@ -3,12 +3,16 @@
 // to there.
 //
 //   dsp-fuzz [--seed N] [--count K] [--seconds S] [--reduce] [--all-steps] [--page-zero]
+//            [--steps A,B]
 //
 // Seeds N .. N+K-1 are tried (default 1, 100, 4 s). --reduce shrinks each diverging case
 // and prints it as builder calls; --all-steps lists every step up to the difference, not
 // the last twelve; --page-zero lets samples and the echo region wrap past $FFFF into page 0
 // and the echo run over the directories (every register write is then a MOVW, see
-// random_case.h). The exit status is 1 when any seed diverged.
+// random_case.h). --steps A,B compares no longer with game-music-emu but our machine with
+// itself, in the hardware's behaviour, rendered A and then B frames per call: any
+// difference means the output depends on how rendering is sliced. The exit status is 1
+// when any seed diverged.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +22,7 @@
 #include "gme_reference.h"
 #include "random_case.h"
 #include "reduce_case.h"
+#include "step_render.h"
 #include "stream_compare.h"
 
 namespace {
@@ -29,6 +34,7 @@ struct Options {
     bool reduce = false;
     bool all_steps = false;
     bool page_zero = false;
+    size_t step_a = 0, step_b = 0;  // both set: compare the two step sizes
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -47,14 +53,27 @@ bool parse(int argc, char** argv, Options& o) {
             o.all_steps = true;
         else if (a == "--page-zero")
             o.page_zero = true;
+        else if (a == "--steps" && has_value) {
+            char* rest = nullptr;
+            o.step_a = size_t(std::strtoul(argv[++i], &rest, 0));
+            if (*rest != ',') return false;
+            o.step_b = size_t(std::strtoul(rest + 1, nullptr, 0));
+            if (!o.step_a || !o.step_b) return false;
+        }
         else
             return false;
     }
     return o.seconds > 0;
 }
 
-ReferenceComparison compare(const FuzzCase& c, unsigned seconds) {
-    return compare_with_reference(c.build(), size_t(seconds) * 32000);
+ReferenceComparison compare(const FuzzCase& c, const Options& o) {
+    const std::vector<uint8_t> image = c.build();
+    const size_t frames = size_t(o.seconds) * 32000;
+    if (!o.step_a) return compare_with_reference(image, frames);
+    ReferenceComparison r;
+    r.difference = compare_streams(render_in_steps(image, frames, o.step_a),
+                                   render_in_steps(image, frames, o.step_b));
+    return r;
 }
 
 // The steps around the first difference (all with `all`).
@@ -75,14 +94,14 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: dsp-fuzz [--seed N] [--count K] [--seconds S] [--reduce] "
-                     "[--all-steps] [--page-zero]\n");
+                     "[--all-steps] [--page-zero] [--steps A,B]\n");
         return 2;
     }
     unsigned diverged = 0;
     for (unsigned k = 0; k < o.count; ++k) {
         const uint32_t seed = o.seed + k;
         const FuzzCase c = random_case(seed, o.seconds, o.page_zero);
-        const ReferenceComparison out = compare(c, o.seconds);
+        const ReferenceComparison out = compare(c, o);
         if (!out.error.empty()) {
             std::printf("seed %u: not played: %s\n", seed, out.error.c_str());
             ++diverged;
@@ -95,10 +114,10 @@ int main(int argc, char** argv) {
         print_steps(c, out.difference.first_frame, o.all_steps);
         if (o.reduce) {
             const FuzzCase small = reduce_case(c, [&](const FuzzCase& t) {
-                const ReferenceComparison r = compare(t, o.seconds);
+                const ReferenceComparison r = compare(t, o);
                 return r.error.empty() && !r.difference.identical;
             });
-            const ReferenceComparison r = compare(small, o.seconds);
+            const ReferenceComparison r = compare(small, o);
             std::printf("  reduced: %s\n%s", r.difference.describe().c_str(),
                         listing(small).c_str());
         }

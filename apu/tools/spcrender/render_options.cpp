@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "snesapu_core.h"
+
 namespace {
 
 struct OptionSpec {
@@ -78,9 +80,9 @@ const char* apply_fade(RenderOptions& o, const char* value) {
 }
 
 const char* apply_rate(RenderOptions& o, const char* value) {
-    return read_whole_into(value, 8000, 96000, o.rate)
+    return read_whole_into(value, SnesApu::kMinRate, SnesApu::kMaxRate, o.rate)
                ? nullptr
-               : "--rate needs a whole number of Hz from 8000 to 96000";
+               : "--rate needs a whole number of Hz from 1000 to 192000";
 }
 
 const char* apply_bits(RenderOptions& o, const char* value) {
@@ -128,9 +130,9 @@ const char* apply_speed(RenderOptions& o, const char* value) {
 }
 
 const char* apply_pitch(RenderOptions& o, const char* value) {
-    return read_whole_into(value, 8000, 128000, o.pitch)
+    return read_whole_into(value, 8000, SnesApu::kMaxPitchBase, o.pitch)
                ? nullptr
-               : "--pitch needs a pitch base in Hz from 8000 to 128000 (32000 is normal)";
+               : "--pitch needs a pitch base in Hz from 8000 to 131072 (32000 is normal)";
 }
 
 const char* apply_separation(RenderOptions& o, const char* value) {
@@ -164,6 +166,11 @@ const char* apply_hardware(RenderOptions& o, const char*) {
     return nullptr;
 }
 
+const char* apply_reference(RenderOptions& o, const char*) {
+    o.reference_quirks = true;
+    return nullptr;
+}
+
 const char* apply_raw(RenderOptions& o, const char*) {
     o.raw = true;
     return nullptr;
@@ -191,7 +198,7 @@ const OptionSpec kOptions[] = {
      apply_seconds},
     {"--fade", "S", "fade out over S seconds (the last S of --seconds, else after the tag time)",
      apply_fade},
-    {"--rate", "HZ", "sample rate, 8000 to 96000 (default 32000)", apply_rate},
+    {"--rate", "HZ", "sample rate, 1000 to 192000 (default 32000)", apply_rate},
     {"--bits", "B", "sample format: 8, 16, 24, 32 or float (default 16)", apply_bits},
     {"--channels", "N", "1 (mono) or 2 (default 2)", apply_channels},
     {"--interpolation", "I", "none, linear, cubic or gaussian (default gaussian)",
@@ -202,14 +209,16 @@ const OptionSpec kOptions[] = {
      "no-pitch-mod or no-fir (repeatable)",
      apply_option},
     {"--speed", "PCT", "playback speed in percent, 6.25 to 800 (default 100)", apply_speed},
-    {"--pitch", "HZ", "pitch base, 8000 to 128000 (default 32000)", apply_pitch},
+    {"--pitch", "HZ", "pitch base, 8000 to 131072 (default 32000)", apply_pitch},
     {"--separation", "PCT", "stereo separation, 0 to 100 (default 50)", apply_separation},
     {"--feedback", "PCT", "echo feedback crosstalk, 0 to 100 (default 0)", apply_feedback},
     {"--amp", "PCT", "volume in percent, 0 to 1600, clipped (default 100)", apply_amp},
     {"--mute", "MASK", "voices to mute, bit 0 = voice 1 (default 0)", apply_mute},
-    {"--hardware", nullptr,
-     "follow the hardware where the reference player departs from it (MUL YA's zero flag, "
-     "what stands for the mapped boot ROM, the read before a store to the DSP data port)",
+    {"--reference", nullptr,
+     "reproduce game-music-emu's departures from the hardware (MUL YA's zero flag, what "
+     "stands for the mapped boot ROM, no read before a store to the DSP data port)",
+     apply_reference},
+    {"--hardware", nullptr, "follow the hardware in those three corners (the default)",
      apply_hardware},
     {"--raw", nullptr, "write headerless little-endian PCM instead of WAV", apply_raw},
     {"-o", "DIR",

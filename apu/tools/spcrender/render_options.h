@@ -26,7 +26,7 @@ struct RenderOptions {
     uint32_t amp = 0x10000;    // 16.16
     uint32_t mute = 0;         // bit v mutes voice v
 
-    bool reference_quirks = true;  // the reference player's departures from the hardware
+    bool reference_quirks = false;  // game-music-emu's departures from the hardware
     bool raw = false;              // headerless little-endian PCM instead of WAV
     bool help = false;
     // IN OUT: one song to one file.

@@ -77,7 +77,7 @@ bool render_song(const RenderOptions& options, const SongRender& song,
                  const std::function<void(uint64_t done)>& progress, std::string& error) {
     auto apu = std::make_unique<SnesApu>();
     // Before the load: the switch decides what the load itself leaves under the boot ROM.
-    apu->machine().set_reference_quirks(options.reference_quirks);
+    apu->set_reference_mode(options.reference_quirks);
     if (!apu->load_spc(song.spc.image.data())) {
         error = song.input + ": not a usable SPC snapshot";
         return false;

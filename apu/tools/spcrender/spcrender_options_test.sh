@@ -20,8 +20,8 @@ while read -r option value; do
   esac
   [ ! -e "$work/out.wav" ] || fail "$option $value: left a file behind"
 done <<'BAD'
---rate 7999
---rate 96001
+--rate 999
+--rate 192001
 --rate 44.1k
 --bits 12
 --channels 0
@@ -30,6 +30,7 @@ done <<'BAD'
 --speed 6
 --speed 801
 --pitch 7999
+--pitch 131073
 --separation 101
 --feedback -1
 --amp 1601
@@ -58,15 +59,19 @@ done <<'GOOD'
 64000 1 1 32000 8 --seconds 2 --bits 8 --channels 1
 352800 1 2 44100 16 --seconds 2 --rate 44100 --hq
 576000 1 2 48000 24 --seconds 2 --rate 48000 --bits 24
+8000 1 2 1000 16 --seconds 2 --rate 1000
+1536000 1 2 192000 16 --seconds 2 --rate 192000 --pitch 131072
 256000 3 2 32000 32 --seconds 1 --bits float --option analog --option no-echo --interpolation cubic
 64000 1 2 32000 16 --seconds 1 --speed 200 --pitch 32768 --separation 100 --feedback 50 --amp 400 --mute 0x81 --fade 0.5
 GOOD
 
-# This song's echo ring reaches under the mapped boot ROM, so following the hardware there
-# changes it.
-"$tool" --seconds 2 "$song" "$work/ref.wav" 2>/dev/null || fail "plain render refused"
-"$tool" --seconds 2 --hardware "$song" "$work/hw.wav" 2>/dev/null || fail "--hardware refused"
-[ "$(stat -c %s "$work/hw.wav")" = "$(stat -c %s "$work/ref.wav")" ] || fail "--hardware changed the length"
-! cmp -s "$work/hw.wav" "$work/ref.wav" || fail "--hardware did not change this song's output"
+# This song's echo ring reaches under the mapped boot ROM, where game-music-emu's image of
+# the ROM changes what its DSP hears; the default and --hardware follow the hardware.
+"$tool" --seconds 2 "$song" "$work/hw.wav" 2>/dev/null || fail "plain render refused"
+"$tool" --seconds 2 --hardware "$song" "$work/hw2.wav" 2>/dev/null || fail "--hardware refused"
+"$tool" --seconds 2 --reference "$song" "$work/ref.wav" 2>/dev/null || fail "--reference refused"
+cmp -s "$work/hw.wav" "$work/hw2.wav" || fail "--hardware is not the default"
+[ "$(stat -c %s "$work/hw.wav")" = "$(stat -c %s "$work/ref.wav")" ] || fail "--reference changed the length"
+! cmp -s "$work/hw.wav" "$work/ref.wav" || fail "--reference did not change this song's output"
 
 [ "$failures" -eq 0 ] && echo "PASS" || exit 1

@@ -1,0 +1,44 @@
+// The DSP's clock measured against the SMP's. On the hardware one crystal drives both, 32
+// SMP cycles to a DSP sample. The playback speed setting clocks the SMP, and with it the
+// timers that pace a song's driver, faster or slower, while the DSP keeps its 32 kHz: the
+// tempo follows the speed and every pitch, envelope rate and echo delay stays as it is.
+//
+// Both clocks count cycles since the last restart; at speed 0x10000 they are the same count.
+#pragma once
+#include <cstdint>
+
+class SmpDspClock {
+public:
+    static constexpr uint32_t kUnity = 0x10000;
+
+    // Both clocks at 0; the speed is kept.
+    void restart() { smp_base_ = dsp_base_ = 0; }
+
+    // From SMP cycle `smp_now` on, the SMP runs `speed` (16.16) times the DSP's pace.
+    void set_speed(uint32_t speed, uint64_t smp_now) {
+        dsp_base_ = to_dsp(smp_now);
+        smp_base_ = smp_now;
+        speed_ = speed;
+    }
+    uint32_t speed() const { return speed_; }
+
+    // The DSP cycle under SMP cycle `smp` (not before the last speed change).
+    uint64_t to_dsp(uint64_t smp) const {
+        const uint64_t since = smp - smp_base_;
+        return dsp_base_ + (speed_ == kUnity ? since : (since << 16) / speed_);
+    }
+    // The first SMP cycle at or after DSP cycle `dsp`.
+    uint64_t to_smp(uint64_t dsp) const {
+        if (dsp <= dsp_base_) return smp_base_;
+        const uint64_t since = dsp - dsp_base_;
+        if (speed_ == kUnity) return smp_base_ + since;
+        uint64_t smp = smp_base_ + (since * speed_ >> 16);
+        while (to_dsp(smp) < dsp) ++smp;
+        return smp;
+    }
+
+private:
+    uint32_t speed_ = kUnity;
+    uint64_t smp_base_ = 0;
+    uint64_t dsp_base_ = 0;
+};
