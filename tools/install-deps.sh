@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing Lumivox needs on Debian 12. Quiet when all is there.
 set -euo pipefail
-packages=(cmake g++ make googletest libgtest-dev libgme-dev pkg-config
+packages=(cmake g++ make clang libclang-rt-14-dev googletest libgtest-dev libgme-dev pkg-config
           g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools
           wine wine32:i386 wine64 xvfb xauth xdotool x11-utils imagemagick fonts-ipafont-gothic
           procps python3)

@@ -19,16 +19,17 @@ lumivox_prepare_prefix() {
     fi
   ) 9>"$LUMIVOX_WIN_BUILD/.wineprefix.lock"
 }
-# A HOME whose ALSA default device writes everything played to $1 (default /dev/null).
+# A HOME whose ALSA default device writes everything played to $1 (default /dev/null), as
+# raw samples or, with $2 = wav, as a WAV file.
 lumivox_capture_home() {
-  local file=${1:-/dev/null} home
+  local file=${1:-/dev/null} format=${2:-raw} home
   home=$(mktemp -d "${TMPDIR:-/tmp}/lumivox-home.XXXXXX")
   cat >"$home/.asoundrc" <<ASOUND
 pcm.!default {
   type file
   slave.pcm "null"
   file "$file"
-  format "raw"
+  format "$format"
 }
 ASOUND
   echo "$home"

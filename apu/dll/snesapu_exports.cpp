@@ -1,30 +1,8 @@
 // The DLL's entry points: argument checks and a call into the one SnesApu instance.
-#include "snesapu_core.h"
-#include "snesapu_interface.h"
-#include "spc_machine.h"
+#include "snesapu_exports.h"
 
-// Declared from the interface's types, so a definition below that strays from them fails
-// to compile.
-extern "C" {
-EmuAPUFn EmuAPU;
-GetAPUDataFn GetAPUData;
-GetScript700DataFn GetScript700Data;
-GetScript700VersionFn GetScript700Version;
-GetSPCRegsFn GetSPCRegs;
-LoadSPCFileFn LoadSPCFile;
-SeekAPUFn SeekAPU;
-SetAPULengthFn SetAPULength;
-SetAPUOptFn SetAPUOpt;
-SetAPUSmpClkFn SetAPUSmpClk;
-SetDSPAmpFn SetDSPAmp;
-SetDSPEFBCTFn SetDSPEFBCT;
-SetDSPPitchFn SetDSPPitch;
-SetDSPStereoFn SetDSPStereo;
-SetScript700Fn SetScript700;
-SetScript700CallbackFn SetScript700Callback;
-SetTimerTrickFn SetTimerTrick;
-SNESAPUInfoFn SNESAPUInfo;
-}
+#include "snesapu_core.h"
+#include "spc_machine.h"
 
 namespace {
 
