@@ -47,9 +47,16 @@ void Dsp::run_echo(const int32_t mix[4]) {
     echo_offset_ += 4;
     if (echo_offset_ >= echo_length_) echo_offset_ = 0;
 
-    // The frame's four bytes lie in one page (addr is a multiple of 4): when the CPU stored
-    // nothing there, they are plain RAM.
-    const bool logged = ram_log_ && ram_log_->may_hold(static_cast<uint16_t>(addr));
+    // The frame's four bytes lie in one page (addr is a multiple of 4): unless the CPU
+    // stored to them at or after the unit's first access, they are plain RAM to it.
+    using dsp_ram_timing::kEchoReadTick;
+    static_assert(kEchoReadTick[0] <= kEchoReadTick[1] &&
+                      kEchoReadTick[1] <= dsp_ram_timing::kEchoWriteTick[0] &&
+                      dsp_ram_timing::kEchoWriteTick[0] <= dsp_ram_timing::kEchoWriteTick[1],
+                  "the frame's first access is its left read");
+    const bool logged =
+        ram_log_ && ram_log_->stored_since(static_cast<uint16_t>(addr), 4,
+                                           static_cast<uint64_t>(next_due_ + kEchoReadTick[0]));
     uint8_t* frame = ram_ + addr;
     int16_t in[2];
     if (logged)

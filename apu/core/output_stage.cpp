@@ -46,6 +46,10 @@ size_t OutputStage::frame_bytes() const {
 
 void OutputStage::shape_dsp_frames(const int16_t* in, float* out, size_t frames) {
     const bool separate = settings_.separation != 0x8000;
+    if (!separate && !settings_.analog) {
+        for (size_t i = 0; i < frames * 2; ++i) out[i] = in[i];
+        return;
+    }
     const float side_gain = float(settings_.separation) / 32768.0f;
     for (size_t i = 0; i < frames; ++i) {
         float left = in[2 * i], right = in[2 * i + 1];
@@ -94,31 +98,101 @@ void OutputStage::advance_ticks(size_t frames) {
     tick_ += uint32_t(whole);
 }
 
-// Swap, inversion, amplification, fade and peaks, frame by frame on the output timeline.
-void OutputStage::finish(float* stereo, size_t frames) {
-    const double amp = settings_.amp / 65536.0;
-    const bool unity = settings_.amp == 0x10000;
+namespace {
+
+// Amplification and fade applied (unless Scaled is off: unity throughout), one channel made
+// of both when Mono, then peaks and the encoding in the same pass. The level is measured as
+// mixed, before the encoding clips it: meters read loudness past full.
+template <SampleFormat F, bool Scaled, bool Mono>
+void finish_frames(const float* stereo, const double* scale, size_t frames, uint8_t* out,
+                   uint32_t peaks[2]) {
+    constexpr size_t width = sample_encoding::kBytes<F>;
+    uint32_t peak_left = peaks[0], peak_right = peaks[1];
     for (size_t i = 0; i < frames; ++i) {
         double left = stereo[2 * i], right = stereo[2 * i + 1];
-        if (settings_.swap_stereo) std::swap(left, right);
-        if (settings_.invert_phase) {
-            left = -left;
-            right = -right;
+        if (Scaled) {
+            left *= scale[i];
+            right *= scale[i];
         }
-        const double gain = fade_.gain(elapsed_);
-        if (!unity || gain != 1.0) {
-            left *= amp * gain;
-            right *= amp * gain;
+        if (Mono) left = right = (left + right) / 2.0;
+        peak_left = std::max(peak_left, uint32_t(std::fabs(left) + 0.5));
+        peak_right = std::max(peak_right, uint32_t(std::fabs(right) + 0.5));
+        // Encoded from the float the mix is carried in.
+        sample_encoding::encode<F>(double(float(left)), out);
+        if (Mono) {
+            out += width;
+        } else {
+            sample_encoding::encode<F>(double(float(right)), out + width);
+            out += 2 * width;
         }
-        if (settings_.channels == 1) left = right = (left + right) / 2.0;
-        // The level as mixed, before the encoding clips it: meters read loudness past full.
-        const uint32_t peak_left = uint32_t(std::fabs(left) + 0.5);
-        const uint32_t peak_right = uint32_t(std::fabs(right) + 0.5);
-        peaks_[0] = std::max(peaks_[0], peak_left);
-        peaks_[1] = std::max(peaks_[1], peak_right);
-        stereo[2 * i] = float(left);
-        stereo[2 * i + 1] = float(right);
-        advance_ticks(1);
+    }
+    peaks[0] = peak_left;
+    peaks[1] = peak_right;
+}
+
+template <SampleFormat F>
+void finish_frames_as(bool scaled, bool mono, const float* stereo, const double* scale,
+                      size_t frames, uint8_t* out, uint32_t peaks[2]) {
+    if (scaled)
+        mono ? finish_frames<F, true, true>(stereo, scale, frames, out, peaks)
+             : finish_frames<F, true, false>(stereo, scale, frames, out, peaks);
+    else
+        mono ? finish_frames<F, false, true>(stereo, scale, frames, out, peaks)
+             : finish_frames<F, false, false>(stereo, scale, frames, out, peaks);
+}
+
+}  // namespace
+
+// Swap, inversion, amplification, fade, peaks and the encoding, on the output timeline.
+void OutputStage::finish(float* stereo, size_t frames, uint8_t* out) {
+    // Both exact on floats, so done first and apart.
+    if (settings_.swap_stereo)
+        for (size_t i = 0; i < frames; ++i) std::swap(stereo[2 * i], stereo[2 * i + 1]);
+    if (settings_.invert_phase)
+        for (size_t i = 0; i < frames * 2; ++i) stereo[i] = -stereo[i];
+
+    // The tick of every frame, stepped on without a division each: what advance_ticks(1)
+    // frame by frame would give. Only needed when some frame is off unity gain.
+    const double amp = settings_.amp / 65536.0;
+    const uint64_t denominator = uint64_t(settings_.rate) * 65536;
+    const uint64_t per_frame = kTicksPerSecond * settings_.speed;
+    const uint64_t last_tick =
+        elapsed_ + (tick_remainder_ + uint64_t(frames - 1) * per_frame) / denominator;
+    const bool scaled = settings_.amp != 0x10000 || !fade_.full_through(last_tick);
+    if (scaled) {
+        scale_.resize(frames);
+        const uint64_t step_whole = per_frame / denominator, step_rest = per_frame % denominator;
+        uint64_t tick = elapsed_, rest = tick_remainder_;
+        for (size_t i = 0; i < frames; ++i) {
+            scale_[i] = amp * fade_.gain(tick);
+            rest += step_rest;
+            tick += step_whole;
+            if (rest >= denominator) {
+                rest -= denominator;
+                ++tick;
+            }
+        }
+    }
+    advance_ticks(frames);
+
+    const bool mono = settings_.channels == 1;
+    const double* scale = scale_.data();
+    switch (settings_.format) {
+    case SampleFormat::U8:
+        finish_frames_as<SampleFormat::U8>(scaled, mono, stereo, scale, frames, out, peaks_);
+        break;
+    case SampleFormat::S16:
+        finish_frames_as<SampleFormat::S16>(scaled, mono, stereo, scale, frames, out, peaks_);
+        break;
+    case SampleFormat::S24:
+        finish_frames_as<SampleFormat::S24>(scaled, mono, stereo, scale, frames, out, peaks_);
+        break;
+    case SampleFormat::S32:
+        finish_frames_as<SampleFormat::S32>(scaled, mono, stereo, scale, frames, out, peaks_);
+        break;
+    case SampleFormat::Float:
+        finish_frames_as<SampleFormat::Float>(scaled, mono, stereo, scale, frames, out, peaks_);
+        break;
     }
 }
 
@@ -129,11 +203,10 @@ void OutputStage::render(FrameSource& source, void* out, size_t frames) {
         const size_t n = std::min(frames, kChunk);
         mixed_.resize(n * 2);
         produce(source, mixed_.data(), n);
-        finish(mixed_.data(), n);
-        if (dest) {
-            encode_frames(mixed_.data(), n, settings_.channels, settings_.format, dest);
-            dest += n * stride;
-        }
+        // Discarded output still moves the peaks on: it is encoded aside.
+        if (!dest) scratch_.resize(n * stride);
+        finish(mixed_.data(), n, dest ? dest : scratch_.data());
+        if (dest) dest += n * stride;
         frames -= n;
     }
 }

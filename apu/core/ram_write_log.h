@@ -36,14 +36,24 @@ public:
         return (stored_pages_[addr >> 14] >> (addr >> 8 & 63)) & 1;
     }
 
+    // Whether any of the `bytes` addresses from `addr` (in one page) has a logged store at
+    // or after `cycle`. If not, every DSP access to them from `cycle` on sees and changes
+    // plain RAM; a page that holds stores is usually stored to elsewhere, or earlier.
+    bool stored_since(uint16_t addr, int bytes, uint64_t cycle) const {
+        if (!may_hold(addr)) return false;
+        for (int k = 0; k < bytes; ++k)
+            if (newest_since(uint16_t(addr + k), cycle)) return true;
+        return false;
+    }
+
     // What a DSP read of `addr` at `cycle` sees.
     uint8_t read(const uint8_t* ram, uint16_t addr, uint64_t cycle) const {
-        return may_hold(addr) ? read_logged(ram, addr, cycle) : ram[addr];
+        return stored_since(addr, 1, cycle) ? read_logged(ram, addr, cycle) : ram[addr];
     }
     // A DSP store at `cycle`: it lands in RAM unless the CPU stored there later, in which
     // case it becomes what that later store replaced.
     void write(uint8_t* ram, uint16_t addr, uint8_t value, uint64_t cycle) {
-        if (may_hold(addr))
+        if (stored_since(addr, 1, cycle))
             write_logged(ram, addr, value, cycle);
         else
             ram[addr] = value;
@@ -73,13 +83,18 @@ private:
     // The oldest logged store to `addr` at or after `cycle`, or -1. Links left over from
     // before the log last emptied point at another address or forward, and end the chain.
     int first_store_since(uint16_t addr, uint64_t cycle) const {
+        if (!newest_since(addr, cycle)) return -1;
         int i = latest_[addr];
-        if (!links(addr, i, count_) || entries_[i].cycle < cycle) return -1;
         for (;;) {
             const int older = entries_[i].older;
             if (!links(addr, older, i) || entries_[older].cycle < cycle) return i;
             i = older;
         }
+    }
+    // Whether the newest logged store to `addr` is at or after `cycle`: only then may any be.
+    bool newest_since(uint16_t addr, uint64_t cycle) const {
+        const int i = latest_[addr];
+        return links(addr, i, count_) && entries_[i].cycle >= cycle;
     }
     bool links(uint16_t addr, int i, int below) const {
         return i != kNone && i < below && entries_[i].addr == addr;

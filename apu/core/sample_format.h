@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 enum class SampleFormat {
     U8,     // unsigned, silence is 0x80 (as WAV stores it)
@@ -24,3 +25,48 @@ size_t bytes_per_sample(SampleFormat format);
 // left and right.
 void encode_frames(const float* stereo, size_t frames, int channels, SampleFormat format,
                    void* out);
+
+namespace sample_encoding {
+
+// Rounds to the nearest integer (halves away from zero) and clips to [lo, hi]. Inside the
+// limits the truncated value and the fraction it leaves are both exact, so comparing the
+// fraction with one half rounds exactly as llround would, without its call.
+inline int64_t round_clip(double x, int64_t lo, int64_t hi) {
+    if (!(x > double(lo))) return lo;  // also catches NaN
+    if (x >= double(hi)) return hi;
+    const int64_t whole = int64_t(x);
+    const double fraction = x - double(whole);
+    return whole + int64_t(fraction >= 0.5) - int64_t(fraction <= -0.5);
+}
+
+template <SampleFormat F>
+constexpr size_t kBytes = F == SampleFormat::U8    ? 1
+                          : F == SampleFormat::S16 ? 2
+                          : F == SampleFormat::S24 ? 3
+                                                   : 4;
+
+// One sample `s` on the 16-bit scale, encoded at `p`.
+template <SampleFormat F>
+inline void encode(double s, uint8_t* p) {
+    if constexpr (F == SampleFormat::Float) {
+        double f = s / 32768.0;
+        if (!(f > -1.0)) f = -1.0;
+        if (f > 1.0) f = 1.0;
+        const float v = float(f);
+        std::memcpy(p, &v, 4);
+    } else {
+        int64_t v;
+        if constexpr (F == SampleFormat::U8)
+            v = round_clip(s / 256.0, -128, 127) + 128;
+        else if constexpr (F == SampleFormat::S16)
+            v = round_clip(s, -32768, 32767);
+        else if constexpr (F == SampleFormat::S24)
+            v = round_clip(s * 256.0, -8388608, 8388607);
+        else
+            v = round_clip(s * 65536.0, INT32_MIN, INT32_MAX);
+        const uint64_t u = uint64_t(v);
+        for (size_t i = 0; i < kBytes<F>; ++i) p[i] = uint8_t(u >> (8 * i));
+    }
+}
+
+}  // namespace sample_encoding
