@@ -27,18 +27,16 @@ public:
     void record(uint64_t cycle, uint16_t addr, uint8_t previous) {
         entries_[count_] = Entry{cycle, latest_[addr], addr, previous};
         latest_[addr] = count_++;
-        stored_pages_[addr >> 14] |= uint64_t(1) << (addr >> 8 & 63);
+        stored_lines_[addr >> kLineBits] = 1;
     }
 
-    // Whether `addr` may have a logged store: a page filter, so that the DSP's accesses
-    // elsewhere (nearly all of them) go straight to RAM.
-    bool may_hold(uint16_t addr) const {
-        return (stored_pages_[addr >> 14] >> (addr >> 8 & 63)) & 1;
-    }
+    // Whether `addr` may have a logged store: a filter by 64-byte line, so that the DSP's
+    // accesses elsewhere (nearly all of them) go straight to RAM after one byte's test.
+    bool may_hold(uint16_t addr) const { return stored_lines_[addr >> kLineBits]; }
 
-    // Whether any of the `bytes` addresses from `addr` (in one page) has a logged store at
+    // Whether any of the `bytes` addresses from `addr` (in one 64-byte line) has a logged store at
     // or after `cycle`. If not, every DSP access to them from `cycle` on sees and changes
-    // plain RAM; a page that holds stores is usually stored to elsewhere, or earlier.
+    // plain RAM; a line that holds stores is usually stored to elsewhere, or earlier.
     bool stored_since(uint16_t addr, int bytes, uint64_t cycle) const {
         if (!may_hold(addr)) return false;
         for (int k = 0; k < bytes; ++k)
@@ -71,7 +69,9 @@ public:
     }
 
 private:
-    static constexpr uint16_t kNone = 0xFFFF;
+    static constexpr uint16_t kNone = 0xFFFF;  // above every index, so links() needs no test
+    static_assert(kCapacity < kNone, "kNone is never an entry's index");
+    static constexpr int kLineBits = 6;
 
     struct Entry {
         uint64_t cycle;
@@ -97,17 +97,19 @@ private:
         return links(addr, i, count_) && entries_[i].cycle >= cycle;
     }
     bool links(uint16_t addr, int i, int below) const {
-        return i != kNone && i < below && entries_[i].addr == addr;
+        return i < below && entries_[i].addr == addr;
     }
 
     // Out of line: the DSP's loops stay small for the accesses that need no look-up.
     [[gnu::noinline]] uint8_t read_logged(const uint8_t* ram, uint16_t addr, uint64_t cycle) const;
     [[gnu::noinline]] void write_logged(uint8_t* ram, uint16_t addr, uint8_t value, uint64_t cycle);
     void empty_out();
+    void unmark_lines();  // of entries 0..count_
     void compact(uint64_t cycle);
 
     uint16_t count_ = 0;
-    uint64_t stored_pages_[4] = {};  // bit p: page p has logged stores
+    // Non-zero for each 64-byte line with logged stores: exactly the lines of entries_.
+    uint8_t stored_lines_[0x10000 >> kLineBits] = {};
     Entry entries_[kCapacity];
     uint16_t latest_[0x10000];  // newest entry of each address (see first_store_since)
 };
