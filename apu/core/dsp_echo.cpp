@@ -22,6 +22,21 @@ inline void cross_feedback(int32_t& left, int32_t& right, int32_t c) {
     right = static_cast<int32_t>((r * self + l * other) / 65536);
 }
 
+// Both sides saturated to 16 bits, left in the low half: the layout of an echo frame in RAM
+// and of an output frame.
+inline uint32_t clamp16_pair(int32_t left, int32_t right) {
+#ifdef DSP_SSE2
+    const __m128i both = _mm_unpacklo_epi32(_mm_cvtsi32_si128(left), _mm_cvtsi32_si128(right));
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packs_epi32(both, both)));
+#else
+    return static_cast<uint16_t>(clamp16(left)) |
+           static_cast<uint32_t>(static_cast<uint16_t>(clamp16(right))) << 16;
+#endif
+}
+
+inline int low_half(uint32_t pair) { return static_cast<int16_t>(pair); }
+inline int high_half(uint32_t pair) { return static_cast<int16_t>(pair >> 16); }
+
 }  // namespace
 
 void Dsp::read_echo_frame(unsigned addr, int16_t in[2]) const {
@@ -94,30 +109,22 @@ void Dsp::run_echo(const int32_t mix[4]) {
     }
 
     if (!(flg & kFlgEchoOff) && (Plain || !options_.no_echo)) {
-        int l = (mix[2] >> 7) + (wrap_mul(feedback_left, efb) >> 14);
-        int r = (mix[3] >> 7) + (wrap_mul(feedback_right, efb) >> 14);
-        l = clamp16(l);
-        r = clamp16(r);
-        if (logged) {
-            store_echo_frame(addr, l, r);
-        } else {
-            frame[0] = static_cast<uint8_t>(l);
-            frame[1] = static_cast<uint8_t>(l >> 8);
-            frame[2] = static_cast<uint8_t>(r);
-            frame[3] = static_cast<uint8_t>(r >> 8);
-        }
+        const uint32_t stored = clamp16_pair((mix[2] >> 7) + (wrap_mul(feedback_left, efb) >> 14),
+                                             (mix[3] >> 7) + (wrap_mul(feedback_right, efb) >> 14));
+        if (logged)
+            store_echo_frame(addr, low_half(stored), high_half(stored));
+        else
+            std::memcpy(frame, &stored, sizeof stored);
     }
 
-    int out_left = wrap_add(wrap_mul(mix[0], static_cast<int8_t>(regs_[kMvolL])),
-                            wrap_mul(fir_left, evol_left)) >>
-                   14;
-    int out_right = wrap_add(wrap_mul(mix[1], static_cast<int8_t>(regs_[kMvolR])),
-                             wrap_mul(fir_right, evol_right)) >>
-                    14;
-    out_left = clamp16(out_left);
-    out_right = clamp16(out_right);
-    if (flg & kFlgMute) out_left = out_right = 0;
-    emit(out_left, out_right);
+    uint32_t out = clamp16_pair(wrap_add(wrap_mul(mix[0], static_cast<int8_t>(regs_[kMvolL])),
+                                         wrap_mul(fir_left, evol_left)) >>
+                                    14,
+                                wrap_add(wrap_mul(mix[1], static_cast<int8_t>(regs_[kMvolR])),
+                                         wrap_mul(fir_right, evol_right)) >>
+                                    14);
+    if (flg & kFlgMute) out = 0;
+    emit(low_half(out), high_half(out));
 }
 
 template void Dsp::run_echo<true>(const int32_t mix[4]);

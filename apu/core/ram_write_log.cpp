@@ -26,7 +26,8 @@ void RamWriteLog::empty_out() {
 }
 
 void RamWriteLog::unmark_lines() {
-    for (uint16_t i = 0; i < count_; ++i) stored_lines_[entries_[i].addr >> kLineBits] = 0;
+    for (uint16_t i = 0; i < marked_count_; ++i) stored_lines_[marked_lines_[i]] = 0;
+    marked_count_ = 0;
 }
 
 void RamWriteLog::compact(uint64_t cycle) {
@@ -43,7 +44,7 @@ void RamWriteLog::compact(uint64_t cycle) {
                       : kNone;
         entries_[i] = e;
         latest_[e.addr] = i;
-        stored_lines_[e.addr >> kLineBits] = 1;
+        mark_line(e.addr);
     }
     count_ = kept;
 }

@@ -27,7 +27,7 @@ public:
     void record(uint64_t cycle, uint16_t addr, uint8_t previous) {
         entries_[count_] = Entry{cycle, latest_[addr], addr, previous};
         latest_[addr] = count_++;
-        stored_lines_[addr >> kLineBits] = 1;
+        mark_line(addr);
     }
 
     // Whether `addr` may have a logged store: a filter by 64-byte line, so that the DSP's
@@ -104,12 +104,22 @@ private:
     [[gnu::noinline]] uint8_t read_logged(const uint8_t* ram, uint16_t addr, uint64_t cycle) const;
     [[gnu::noinline]] void write_logged(uint8_t* ram, uint16_t addr, uint8_t value, uint64_t cycle);
     void empty_out();
-    void unmark_lines();  // of entries 0..count_
+    void mark_line(uint16_t addr) {
+        uint8_t& marked = stored_lines_[addr >> kLineBits];
+        if (marked) return;
+        marked = 1;
+        marked_lines_[marked_count_++] = uint16_t(addr >> kLineBits);
+    }
+    void unmark_lines();
     void compact(uint64_t cycle);
 
     uint16_t count_ = 0;
-    // Non-zero for each 64-byte line with logged stores: exactly the lines of entries_.
-    uint8_t stored_lines_[0x10000 >> kLineBits] = {};
+    // Non-zero for each 64-byte line with logged stores: exactly the lines of entries_, which
+    // marked_lines_ lists (stores go to few lines, so the marks are undone one by one).
+    static constexpr int kLines = 0x10000 >> kLineBits;
+    uint8_t stored_lines_[kLines] = {};
+    uint16_t marked_lines_[kLines];
+    uint16_t marked_count_ = 0;
     Entry entries_[kCapacity];
     uint16_t latest_[0x10000];  // newest entry of each address (see first_store_since)
 };
