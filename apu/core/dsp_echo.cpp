@@ -55,26 +55,11 @@ void Dsp::store_echo_frame(unsigned addr, int left, int right) {
     }
 }
 
-template <bool Plain>
-void Dsp::run_echo(const int32_t mix[4]) {
-    const unsigned addr = (regs_[kEsa] * 0x100u + echo_offset_) & 0xFFFF;
-    if (echo_offset_ == 0) echo_length_ = (regs_[kEdl] & 0x0F) * 0x800;
-    echo_offset_ += 4;
-    if (echo_offset_ >= echo_length_) echo_offset_ = 0;
-
-    // The frame's four bytes lie in one page (addr is a multiple of 4): unless the CPU
-    // stored to them at or after the unit's first access, they are plain RAM to it.
-    using dsp_ram_timing::kEchoReadTick;
-    static_assert(kEchoReadTick[0] <= kEchoReadTick[1] &&
-                      kEchoReadTick[1] <= dsp_ram_timing::kEchoWriteTick[0] &&
-                      dsp_ram_timing::kEchoWriteTick[0] <= dsp_ram_timing::kEchoWriteTick[1],
-                  "the frame's first access is its left read");
-    const bool logged =
-        ram_log_ && ram_log_->stored_since(static_cast<uint16_t>(addr), 4,
-                                           static_cast<uint64_t>(next_due_ + kEchoReadTick[0]));
+template <bool Plain, bool Logged>
+void Dsp::echo_frame(const int32_t mix[4], unsigned addr) {
     uint8_t* frame = ram_ + addr;
     int16_t in[2];
-    if (logged)
+    if (Logged)
         read_echo_frame(addr, in);
     else
         std::memcpy(in, frame, sizeof in);  // little-endian, as the DSP's
@@ -111,7 +96,7 @@ void Dsp::run_echo(const int32_t mix[4]) {
     if (!(flg & kFlgEchoOff) && (Plain || !options_.no_echo)) {
         const uint32_t stored = clamp16_pair((mix[2] >> 7) + (wrap_mul(feedback_left, efb) >> 14),
                                              (mix[3] >> 7) + (wrap_mul(feedback_right, efb) >> 14));
-        if (logged)
+        if (Logged)
             store_echo_frame(addr, low_half(stored), high_half(stored));
         else
             std::memcpy(frame, &stored, sizeof stored);
@@ -127,5 +112,34 @@ void Dsp::run_echo(const int32_t mix[4]) {
     emit(low_half(out), high_half(out));
 }
 
+template <bool Plain>
+void Dsp::run_echo_logged(const int32_t mix[4], unsigned addr) {
+    echo_frame<Plain, true>(mix, addr);
+}
+
+template <bool Plain>
+void Dsp::run_echo(const int32_t mix[4]) {
+    const unsigned addr = (regs_[kEsa] * 0x100u + echo_offset_) & 0xFFFF;
+    if (echo_offset_ == 0) echo_length_ = (regs_[kEdl] & 0x0F) * 0x800;
+    echo_offset_ += 4;
+    if (echo_offset_ >= echo_length_) echo_offset_ = 0;
+
+    // The frame's four bytes lie in one line (addr is a multiple of 4): unless the CPU
+    // stored to them at or after the unit's first access, they are plain RAM to it. The
+    // other case goes out of line, so that this one makes no call and saves no registers.
+    using dsp_ram_timing::kEchoReadTick;
+    static_assert(kEchoReadTick[0] <= kEchoReadTick[1] &&
+                      kEchoReadTick[1] <= dsp_ram_timing::kEchoWriteTick[0] &&
+                      dsp_ram_timing::kEchoWriteTick[0] <= dsp_ram_timing::kEchoWriteTick[1],
+                  "the frame's first access is its left read");
+    if (ram_log_ && ram_log_->stored_since(static_cast<uint16_t>(addr), 4,
+                                           static_cast<uint64_t>(next_due_ + kEchoReadTick[0])))
+        run_echo_logged<Plain>(mix, addr);
+    else
+        echo_frame<Plain, false>(mix, addr);
+}
+
 template void Dsp::run_echo<true>(const int32_t mix[4]);
 template void Dsp::run_echo<false>(const int32_t mix[4]);
+template void Dsp::run_echo_logged<true>(const int32_t mix[4], unsigned addr);
+template void Dsp::run_echo_logged<false>(const int32_t mix[4], unsigned addr);
