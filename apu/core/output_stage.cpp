@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -143,6 +144,37 @@ void finish_frames_as(bool scaled, bool mono, const float* stereo, const double*
 
 }  // namespace
 
+bool OutputStage::unity_gain(size_t frames) const {
+    if (settings_.amp != 0x10000) return false;
+    // The tick of the last frame, as advance_ticks(1) frame by frame would reach it.
+    const uint64_t denominator = uint64_t(settings_.rate) * 65536;
+    const uint64_t per_frame = kTicksPerSecond * settings_.speed;
+    return fade_.full_through(elapsed_ +
+                              (tick_remainder_ + uint64_t(frames - 1) * per_frame) / denominator);
+}
+
+bool OutputStage::passes_through(size_t frames) const {
+    return bypass_converter() && settings_.separation == 0x8000 && !settings_.analog &&
+           !settings_.swap_stereo && !settings_.invert_phase && settings_.channels == 2 &&
+           settings_.format == SampleFormat::S16 && unity_gain(frames);
+}
+
+// What produce() and finish() make of the DSP's frames when they pass through unchanged:
+// whole numbers in range stay as they are, and their level is their size.
+void OutputStage::render_unchanged(FrameSource& source, uint8_t* out, size_t frames) {
+    dsp_buffer_.resize(frames * 2);
+    source.render(dsp_buffer_.data(), frames);
+    std::memcpy(out, dsp_buffer_.data(), frames * 4);  // little-endian, as the encoding
+    uint32_t peak_left = peaks_[0], peak_right = peaks_[1];
+    for (size_t i = 0; i < frames; ++i) {
+        peak_left = std::max(peak_left, uint32_t(std::abs(int32_t(dsp_buffer_[2 * i]))));
+        peak_right = std::max(peak_right, uint32_t(std::abs(int32_t(dsp_buffer_[2 * i + 1]))));
+    }
+    peaks_[0] = peak_left;
+    peaks_[1] = peak_right;
+    advance_ticks(frames);
+}
+
 // Swap, inversion, amplification, fade, peaks and the encoding, on the output timeline.
 void OutputStage::finish(float* stereo, size_t frames, uint8_t* out) {
     // Both exact on floats, so done first and apart.
@@ -156,9 +188,7 @@ void OutputStage::finish(float* stereo, size_t frames, uint8_t* out) {
     const double amp = settings_.amp / 65536.0;
     const uint64_t denominator = uint64_t(settings_.rate) * 65536;
     const uint64_t per_frame = kTicksPerSecond * settings_.speed;
-    const uint64_t last_tick =
-        elapsed_ + (tick_remainder_ + uint64_t(frames - 1) * per_frame) / denominator;
-    const bool scaled = settings_.amp != 0x10000 || !fade_.full_through(last_tick);
+    const bool scaled = !unity_gain(frames);
     if (scaled) {
         scale_.resize(frames);
         const uint64_t step_whole = per_frame / denominator, step_rest = per_frame % denominator;
@@ -201,11 +231,16 @@ void OutputStage::render(FrameSource& source, void* out, size_t frames) {
     const size_t stride = frame_bytes();
     while (frames > 0) {
         const size_t n = std::min(frames, kChunk);
-        mixed_.resize(n * 2);
-        produce(source, mixed_.data(), n);
         // Discarded output still moves the peaks on: it is encoded aside.
         if (!dest) scratch_.resize(n * stride);
-        finish(mixed_.data(), n, dest ? dest : scratch_.data());
+        uint8_t* to = dest ? dest : scratch_.data();
+        if (passes_through(n)) {
+            render_unchanged(source, to, n);
+        } else {
+            mixed_.resize(n * 2);
+            produce(source, mixed_.data(), n);
+            finish(mixed_.data(), n, to);
+        }
         if (dest) dest += n * stride;
         frames -= n;
     }
