@@ -105,8 +105,8 @@ namespace {
 // of both when Mono, then peaks and the encoding in the same pass. The level is measured as
 // mixed, before the encoding clips it: meters read loudness past full.
 template <SampleFormat F, bool Scaled, bool Mono>
-void finish_frames(const float* stereo, const double* scale, size_t frames, uint8_t* out,
-                   uint32_t peaks[2]) {
+void finish_frames_plain(const float* stereo, const double* scale, size_t frames, uint8_t* out,
+                         uint32_t peaks[2]) {
     constexpr size_t width = sample_encoding::kBytes<F>;
     uint32_t peak_left = peaks[0], peak_right = peaks[1];
     for (size_t i = 0; i < frames; ++i) {
@@ -130,6 +130,46 @@ void finish_frames(const float* stereo, const double* scale, size_t frames, uint
     peaks[0] = peak_left;
     peaks[1] = peak_right;
 }
+
+template <SampleFormat F, bool Scaled, bool Mono>
+void finish_frames(const float* stereo, const double* scale, size_t frames, uint8_t* out,
+                   uint32_t peaks[2]) {
+    finish_frames_plain<F, Scaled, Mono>(stereo, scale, frames, out, peaks);
+}
+
+#ifdef DSP_SSE2
+// The common case, unity gain into 16-bit stereo, two frames at a time. Unscaled, every
+// level is far below 2^31 (the DSP's 16 bits through at most a few times gain in the
+// separation, analog model and converter), so signed 32-bit lanes hold the peaks exactly.
+template <>
+void finish_frames<SampleFormat::S16, false, false>(const float* stereo, const double*,
+                                                    size_t frames, uint8_t* out,
+                                                    uint32_t peaks[2]) {
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    const __m128d half = _mm_set1_pd(0.5);
+    __m128i highest = _mm_setzero_si128();  // left, right, left, right
+    size_t i = 0;
+    for (; i + 2 <= frames; i += 2) {
+        const __m128 in = _mm_loadu_ps(stereo + 2 * i);
+        const __m128d first = _mm_cvtps_pd(in), second = _mm_cvtps_pd(_mm_movehl_ps(in, in));
+        const __m128i level = _mm_unpacklo_epi64(
+            _mm_cvttpd_epi32(_mm_add_pd(_mm_and_pd(first, magnitude), half)),
+            _mm_cvttpd_epi32(_mm_add_pd(_mm_and_pd(second, magnitude), half)));
+        const __m128i louder = _mm_cmpgt_epi32(level, highest);
+        highest = _mm_or_si128(_mm_and_si128(louder, level), _mm_andnot_si128(louder, highest));
+        sample_encoding::encode_s16_pairs(first, second, out + 4 * i);
+    }
+    alignas(16) uint32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), highest);
+    uint32_t reached[2] = {std::max({peaks[0], lanes[0], lanes[2]}),
+                           std::max({peaks[1], lanes[1], lanes[3]})};
+    // An odd frame at the end, the plain way.
+    finish_frames_plain<SampleFormat::S16, false, false>(stereo + 2 * i, nullptr, frames - i,
+                                                         out + 4 * i, reached);
+    peaks[0] = reached[0];
+    peaks[1] = reached[1];
+}
+#endif
 
 template <SampleFormat F>
 void finish_frames_as(bool scaled, bool mono, const float* stereo, const double* scale,
