@@ -34,8 +34,12 @@ inline uint32_t clamp16_pair(int32_t left, int32_t right) {
 #endif
 }
 
-inline int low_half(uint32_t pair) { return static_cast<int16_t>(pair); }
-inline int high_half(uint32_t pair) { return static_cast<int16_t>(pair >> 16); }
+inline int low_half(uint32_t pair) {
+    return static_cast<int16_t>(pair);
+}
+inline int high_half(uint32_t pair) {
+    return static_cast<int16_t>(pair >> 16);
+}
 
 }  // namespace
 

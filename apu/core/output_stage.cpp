@@ -152,9 +152,9 @@ void finish_frames<SampleFormat::S16, false, false>(const float* stereo, const d
     for (; i + 2 <= frames; i += 2) {
         const __m128 in = _mm_loadu_ps(stereo + 2 * i);
         const __m128d first = _mm_cvtps_pd(in), second = _mm_cvtps_pd(_mm_movehl_ps(in, in));
-        const __m128i level = _mm_unpacklo_epi64(
-            _mm_cvttpd_epi32(_mm_add_pd(_mm_and_pd(first, magnitude), half)),
-            _mm_cvttpd_epi32(_mm_add_pd(_mm_and_pd(second, magnitude), half)));
+        const __m128i level =
+            _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_add_pd(_mm_and_pd(first, magnitude), half)),
+                               _mm_cvttpd_epi32(_mm_add_pd(_mm_and_pd(second, magnitude), half)));
         const __m128i louder = _mm_cmpgt_epi32(level, highest);
         highest = _mm_or_si128(_mm_and_si128(louder, level), _mm_andnot_si128(louder, highest));
         sample_encoding::encode_s16_pairs(first, second, out + 4 * i);

@@ -34,9 +34,9 @@ public:
     // accesses elsewhere (nearly all of them) go straight to RAM after one byte's test.
     bool may_hold(uint16_t addr) const { return stored_lines_[addr >> kLineBits]; }
 
-    // Whether any of the `bytes` addresses from `addr` (in one 64-byte line) has a logged store at
-    // or after `cycle`. If not, every DSP access to them from `cycle` on sees and changes
-    // plain RAM; a line that holds stores is usually stored to elsewhere, or earlier.
+    // Whether any of the `bytes` addresses from `addr` (all in its 64-byte line) has a logged
+    // store at or after `cycle`. If not, every DSP access to them from `cycle` on sees and
+    // changes plain RAM; a line that holds stores is usually stored to elsewhere, or earlier.
     bool stored_since(uint16_t addr, int bytes, uint64_t cycle) const {
         if (!may_hold(addr)) return false;
         for (int k = 0; k < bytes; ++k)

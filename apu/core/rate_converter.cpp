@@ -166,7 +166,8 @@ void RateConverter::filter(const float* row, float mix, const float* left, const
     const __m128 pairs = _mm_add_ps(_mm_shuffle_ps(sum_left, sum_right, _MM_SHUFFLE(2, 0, 2, 0)),
                                     _mm_shuffle_ps(sum_left, sum_right, _MM_SHUFFLE(3, 1, 3, 1)));
     const __m128 sums = _mm_add_ps(pairs, _mm_shuffle_ps(pairs, pairs, _MM_SHUFFLE(2, 3, 0, 1)));
-    _mm_storel_pi(reinterpret_cast<__m64*>(out), _mm_shuffle_ps(sums, sums, _MM_SHUFFLE(2, 0, 2, 0)));
+    _mm_storel_pi(reinterpret_cast<__m64*>(out),
+                  _mm_shuffle_ps(sums, sums, _MM_SHUFFLE(2, 0, 2, 0)));
 #else
     float sum_left[4] = {0, 0, 0, 0}, sum_right[4] = {0, 0, 0, 0};
     for (int k = 0; k < taps_; k += 4) {

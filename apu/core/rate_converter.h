@@ -41,8 +41,8 @@ private:
     void filter(const float* row, float mix, const float* left, const float* right,
                 float* out) const;
 
-    int taps_ = 0;                // a multiple of four
-    int phases_ = 0;              // table rows minus one
+    int taps_ = 0;    // a multiple of four
+    int phases_ = 0;  // table rows minus one
     // phases_ rows of taps_ coefficients, each followed by its step to the next phase's.
     std::vector<float> table_;
     uint64_t step_ = 0;      // input frames per output, 32.32 fixed point

@@ -84,12 +84,12 @@ inline void encode_s16_pairs(__m128d first, __m128d second, uint8_t* p) {
     const __m128d fraction_a = _mm_sub_pd(a, _mm_cvtepi32_pd(whole_a));
     const __m128d fraction_b = _mm_sub_pd(b, _mm_cvtepi32_pd(whole_b));
     // Each comparison's 64-bit masks narrowed to 32 bits: -1 where true.
-    const __m128i up = _mm_castps_si128(_mm_shuffle_ps(_mm_castpd_ps(_mm_cmpge_pd(fraction_a, half)),
-                                                       _mm_castpd_ps(_mm_cmpge_pd(fraction_b, half)),
-                                                       _MM_SHUFFLE(2, 0, 2, 0)));
-    const __m128i down = _mm_castps_si128(
-        _mm_shuffle_ps(_mm_castpd_ps(_mm_cmple_pd(fraction_a, minus_half)),
-                       _mm_castpd_ps(_mm_cmple_pd(fraction_b, minus_half)), _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128i up = _mm_castps_si128(
+        _mm_shuffle_ps(_mm_castpd_ps(_mm_cmpge_pd(fraction_a, half)),
+                       _mm_castpd_ps(_mm_cmpge_pd(fraction_b, half)), _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128i down = _mm_castps_si128(_mm_shuffle_ps(
+        _mm_castpd_ps(_mm_cmple_pd(fraction_a, minus_half)),
+        _mm_castpd_ps(_mm_cmple_pd(fraction_b, minus_half)), _MM_SHUFFLE(2, 0, 2, 0)));
     const __m128i rounded =
         _mm_add_epi32(_mm_sub_epi32(_mm_unpacklo_epi64(whole_a, whole_b), up), down);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packs_epi32(rounded, rounded));

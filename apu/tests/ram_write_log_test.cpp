@@ -29,20 +29,20 @@ TEST(RamWriteLog, StoredSinceLooksAtEachByteAndCycle) {
         int bytes;
         uint64_t cycle;
         bool stored;
+        const char* why;
     } cases[] = {
-        {0x1200, 4, 100, true},   // at the access's cycle: the access comes first
-        {0x1200, 4, 99, true},
-        {0x1200, 4, 101, false},  // already in RAM for every access from then on
-        {0x1200, 3, 0, false},    // the stored byte is not among them
-        {0x1203, 1, 100, true},
-        {0x1204, 4, 0, false},
-        {0x1230, 1, 120, true},
-        {0x1230, 1, 121, false},
-        {0x5600, 4, 0, false},
+        {0x1200, 4, 100, true, "a store at the access's cycle comes after the access"},
+        {0x1200, 4, 99, true, "a store after the access"},
+        {0x1200, 4, 101, false, "in RAM already for every access from then on"},
+        {0x1200, 3, 0, false, "the stored byte is not among them"},
+        {0x1203, 1, 100, true, "the stored byte alone"},
+        {0x1204, 4, 0, false, "the same line, other bytes"},
+        {0x1230, 1, 120, true, "the newer of two stores"},
+        {0x1230, 1, 121, false, "after both stores"},
+        {0x5600, 4, 0, false, "a line never stored to"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(rig.log->stored_since(c.addr, c.bytes, c.cycle), c.stored)
-            << std::hex << c.addr << " x" << c.bytes << " from " << std::dec << c.cycle;
+        EXPECT_EQ(rig.log->stored_since(c.addr, c.bytes, c.cycle), c.stored) << c.why;
     // Reads see each byte as it was at their cycle.
     EXPECT_EQ(rig.log->read(rig.ram.data(), 0x1203, 100), 0x00);
     EXPECT_EQ(rig.log->read(rig.ram.data(), 0x1203, 101), 0x22);
