@@ -105,6 +105,11 @@ private:
     // Plain: every echo option is at the hardware's default.
     template <bool Plain>
     void run_echo(const int32_t mix[4]);
+    // The echo stage on the frame at `addr`; Logged: through the RAM log.
+    template <bool Plain, bool Logged>
+    [[gnu::always_inline]] inline void echo_frame(const int32_t mix[4], unsigned addr);
+    template <bool Plain>
+    [[gnu::noinline]] void run_echo_logged(const int32_t mix[4], unsigned addr);
     void emit(int left, int right);
     void emit_to_carry(int left, int right);
     // Frames may go straight to out_ below this: its capacity, or 0 while frames are carried

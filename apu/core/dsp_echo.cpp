@@ -22,6 +22,25 @@ inline void cross_feedback(int32_t& left, int32_t& right, int32_t c) {
     right = static_cast<int32_t>((r * self + l * other) / 65536);
 }
 
+// Both sides saturated to 16 bits, left in the low half: the layout of an echo frame in RAM
+// and of an output frame.
+inline uint32_t clamp16_pair(int32_t left, int32_t right) {
+#ifdef DSP_SSE2
+    const __m128i both = _mm_unpacklo_epi32(_mm_cvtsi32_si128(left), _mm_cvtsi32_si128(right));
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packs_epi32(both, both)));
+#else
+    return static_cast<uint16_t>(clamp16(left)) |
+           static_cast<uint32_t>(static_cast<uint16_t>(clamp16(right))) << 16;
+#endif
+}
+
+inline int low_half(uint32_t pair) {
+    return static_cast<int16_t>(pair);
+}
+inline int high_half(uint32_t pair) {
+    return static_cast<int16_t>(pair >> 16);
+}
+
 }  // namespace
 
 void Dsp::read_echo_frame(unsigned addr, int16_t in[2]) const {
@@ -40,19 +59,11 @@ void Dsp::store_echo_frame(unsigned addr, int left, int right) {
     }
 }
 
-template <bool Plain>
-void Dsp::run_echo(const int32_t mix[4]) {
-    const unsigned addr = (regs_[kEsa] * 0x100u + echo_offset_) & 0xFFFF;
-    if (echo_offset_ == 0) echo_length_ = (regs_[kEdl] & 0x0F) * 0x800;
-    echo_offset_ += 4;
-    if (echo_offset_ >= echo_length_) echo_offset_ = 0;
-
-    // The frame's four bytes lie in one page (addr is a multiple of 4): when the CPU stored
-    // nothing there, they are plain RAM.
-    const bool logged = ram_log_ && ram_log_->may_hold(static_cast<uint16_t>(addr));
+template <bool Plain, bool Logged>
+void Dsp::echo_frame(const int32_t mix[4], unsigned addr) {
     uint8_t* frame = ram_ + addr;
     int16_t in[2];
-    if (logged)
+    if (Logged)
         read_echo_frame(addr, in);
     else
         std::memcpy(in, frame, sizeof in);  // little-endian, as the DSP's
@@ -87,31 +98,52 @@ void Dsp::run_echo(const int32_t mix[4]) {
     }
 
     if (!(flg & kFlgEchoOff) && (Plain || !options_.no_echo)) {
-        int l = (mix[2] >> 7) + (wrap_mul(feedback_left, efb) >> 14);
-        int r = (mix[3] >> 7) + (wrap_mul(feedback_right, efb) >> 14);
-        l = clamp16(l);
-        r = clamp16(r);
-        if (logged) {
-            store_echo_frame(addr, l, r);
-        } else {
-            frame[0] = static_cast<uint8_t>(l);
-            frame[1] = static_cast<uint8_t>(l >> 8);
-            frame[2] = static_cast<uint8_t>(r);
-            frame[3] = static_cast<uint8_t>(r >> 8);
-        }
+        const uint32_t stored = clamp16_pair((mix[2] >> 7) + (wrap_mul(feedback_left, efb) >> 14),
+                                             (mix[3] >> 7) + (wrap_mul(feedback_right, efb) >> 14));
+        if (Logged)
+            store_echo_frame(addr, low_half(stored), high_half(stored));
+        else
+            std::memcpy(frame, &stored, sizeof stored);
     }
 
-    int out_left = wrap_add(wrap_mul(mix[0], static_cast<int8_t>(regs_[kMvolL])),
-                            wrap_mul(fir_left, evol_left)) >>
-                   14;
-    int out_right = wrap_add(wrap_mul(mix[1], static_cast<int8_t>(regs_[kMvolR])),
-                             wrap_mul(fir_right, evol_right)) >>
-                    14;
-    out_left = clamp16(out_left);
-    out_right = clamp16(out_right);
-    if (flg & kFlgMute) out_left = out_right = 0;
-    emit(out_left, out_right);
+    uint32_t out = clamp16_pair(wrap_add(wrap_mul(mix[0], static_cast<int8_t>(regs_[kMvolL])),
+                                         wrap_mul(fir_left, evol_left)) >>
+                                    14,
+                                wrap_add(wrap_mul(mix[1], static_cast<int8_t>(regs_[kMvolR])),
+                                         wrap_mul(fir_right, evol_right)) >>
+                                    14);
+    if (flg & kFlgMute) out = 0;
+    emit(low_half(out), high_half(out));
+}
+
+template <bool Plain>
+void Dsp::run_echo_logged(const int32_t mix[4], unsigned addr) {
+    echo_frame<Plain, true>(mix, addr);
+}
+
+template <bool Plain>
+void Dsp::run_echo(const int32_t mix[4]) {
+    const unsigned addr = (regs_[kEsa] * 0x100u + echo_offset_) & 0xFFFF;
+    if (echo_offset_ == 0) echo_length_ = (regs_[kEdl] & 0x0F) * 0x800;
+    echo_offset_ += 4;
+    if (echo_offset_ >= echo_length_) echo_offset_ = 0;
+
+    // The frame's four bytes lie in one line (addr is a multiple of 4): unless the CPU
+    // stored to them at or after the unit's first access, they are plain RAM to it. The
+    // other case goes out of line, so that this one makes no call and saves no registers.
+    using dsp_ram_timing::kEchoReadTick;
+    static_assert(kEchoReadTick[0] <= kEchoReadTick[1] &&
+                      kEchoReadTick[1] <= dsp_ram_timing::kEchoWriteTick[0] &&
+                      dsp_ram_timing::kEchoWriteTick[0] <= dsp_ram_timing::kEchoWriteTick[1],
+                  "the frame's first access is its left read");
+    if (ram_log_ && ram_log_->stored_since(static_cast<uint16_t>(addr), 4,
+                                           static_cast<uint64_t>(next_due_ + kEchoReadTick[0])))
+        run_echo_logged<Plain>(mix, addr);
+    else
+        echo_frame<Plain, false>(mix, addr);
 }
 
 template void Dsp::run_echo<true>(const int32_t mix[4]);
 template void Dsp::run_echo<false>(const int32_t mix[4]);
+template void Dsp::run_echo_logged<true>(const int32_t mix[4], unsigned addr);
+template void Dsp::run_echo_logged<false>(const int32_t mix[4], unsigned addr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -46,6 +47,10 @@ size_t OutputStage::frame_bytes() const {
 
 void OutputStage::shape_dsp_frames(const int16_t* in, float* out, size_t frames) {
     const bool separate = settings_.separation != 0x8000;
+    if (!separate && !settings_.analog) {
+        for (size_t i = 0; i < frames * 2; ++i) out[i] = in[i];
+        return;
+    }
     const float side_gain = float(settings_.separation) / 32768.0f;
     for (size_t i = 0; i < frames; ++i) {
         float left = in[2 * i], right = in[2 * i + 1];
@@ -94,31 +99,170 @@ void OutputStage::advance_ticks(size_t frames) {
     tick_ += uint32_t(whole);
 }
 
-// Swap, inversion, amplification, fade and peaks, frame by frame on the output timeline.
-void OutputStage::finish(float* stereo, size_t frames) {
-    const double amp = settings_.amp / 65536.0;
-    const bool unity = settings_.amp == 0x10000;
+namespace {
+
+// Amplification and fade applied (unless Scaled is off: unity throughout), one channel made
+// of both when Mono, then peaks and the encoding in the same pass. The level is measured as
+// mixed, before the encoding clips it: meters read loudness past full.
+template <SampleFormat F, bool Scaled, bool Mono>
+void finish_frames_plain(const float* stereo, const double* scale, size_t frames, uint8_t* out,
+                         uint32_t peaks[2]) {
+    constexpr size_t width = sample_encoding::kBytes<F>;
+    uint32_t peak_left = peaks[0], peak_right = peaks[1];
     for (size_t i = 0; i < frames; ++i) {
         double left = stereo[2 * i], right = stereo[2 * i + 1];
-        if (settings_.swap_stereo) std::swap(left, right);
-        if (settings_.invert_phase) {
-            left = -left;
-            right = -right;
+        if (Scaled) {
+            left *= scale[i];
+            right *= scale[i];
         }
-        const double gain = fade_.gain(elapsed_);
-        if (!unity || gain != 1.0) {
-            left *= amp * gain;
-            right *= amp * gain;
+        if (Mono) left = right = (left + right) / 2.0;
+        peak_left = std::max(peak_left, uint32_t(std::fabs(left) + 0.5));
+        peak_right = std::max(peak_right, uint32_t(std::fabs(right) + 0.5));
+        // Encoded from the float the mix is carried in.
+        sample_encoding::encode<F>(double(float(left)), out);
+        if (Mono) {
+            out += width;
+        } else {
+            sample_encoding::encode<F>(double(float(right)), out + width);
+            out += 2 * width;
         }
-        if (settings_.channels == 1) left = right = (left + right) / 2.0;
-        // The level as mixed, before the encoding clips it: meters read loudness past full.
-        const uint32_t peak_left = uint32_t(std::fabs(left) + 0.5);
-        const uint32_t peak_right = uint32_t(std::fabs(right) + 0.5);
-        peaks_[0] = std::max(peaks_[0], peak_left);
-        peaks_[1] = std::max(peaks_[1], peak_right);
-        stereo[2 * i] = float(left);
-        stereo[2 * i + 1] = float(right);
-        advance_ticks(1);
+    }
+    peaks[0] = peak_left;
+    peaks[1] = peak_right;
+}
+
+template <SampleFormat F, bool Scaled, bool Mono>
+void finish_frames(const float* stereo, const double* scale, size_t frames, uint8_t* out,
+                   uint32_t peaks[2]) {
+    finish_frames_plain<F, Scaled, Mono>(stereo, scale, frames, out, peaks);
+}
+
+#ifdef DSP_SSE2
+// The common case, unity gain into 16-bit stereo, two frames at a time. Unscaled, every
+// level is far below 2^31 (the DSP's 16 bits through at most a few times gain in the
+// separation, analog model and converter), so signed 32-bit lanes hold the peaks exactly.
+template <>
+void finish_frames<SampleFormat::S16, false, false>(const float* stereo, const double*,
+                                                    size_t frames, uint8_t* out,
+                                                    uint32_t peaks[2]) {
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    const __m128d half = _mm_set1_pd(0.5);
+    __m128i highest = _mm_setzero_si128();  // left, right, left, right
+    size_t i = 0;
+    for (; i + 2 <= frames; i += 2) {
+        const __m128 in = _mm_loadu_ps(stereo + 2 * i);
+        const __m128d first = _mm_cvtps_pd(in), second = _mm_cvtps_pd(_mm_movehl_ps(in, in));
+        const __m128i level =
+            _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_add_pd(_mm_and_pd(first, magnitude), half)),
+                               _mm_cvttpd_epi32(_mm_add_pd(_mm_and_pd(second, magnitude), half)));
+        const __m128i louder = _mm_cmpgt_epi32(level, highest);
+        highest = _mm_or_si128(_mm_and_si128(louder, level), _mm_andnot_si128(louder, highest));
+        sample_encoding::encode_s16_pairs(first, second, out + 4 * i);
+    }
+    alignas(16) uint32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), highest);
+    uint32_t reached[2] = {std::max({peaks[0], lanes[0], lanes[2]}),
+                           std::max({peaks[1], lanes[1], lanes[3]})};
+    // An odd frame at the end, the plain way.
+    finish_frames_plain<SampleFormat::S16, false, false>(stereo + 2 * i, nullptr, frames - i,
+                                                         out + 4 * i, reached);
+    peaks[0] = reached[0];
+    peaks[1] = reached[1];
+}
+#endif
+
+template <SampleFormat F>
+void finish_frames_as(bool scaled, bool mono, const float* stereo, const double* scale,
+                      size_t frames, uint8_t* out, uint32_t peaks[2]) {
+    if (scaled)
+        mono ? finish_frames<F, true, true>(stereo, scale, frames, out, peaks)
+             : finish_frames<F, true, false>(stereo, scale, frames, out, peaks);
+    else
+        mono ? finish_frames<F, false, true>(stereo, scale, frames, out, peaks)
+             : finish_frames<F, false, false>(stereo, scale, frames, out, peaks);
+}
+
+}  // namespace
+
+bool OutputStage::unity_gain(size_t frames) const {
+    if (settings_.amp != 0x10000) return false;
+    // The tick of the last frame, as advance_ticks(1) frame by frame would reach it.
+    const uint64_t denominator = uint64_t(settings_.rate) * 65536;
+    const uint64_t per_frame = kTicksPerSecond * settings_.speed;
+    return fade_.full_through(elapsed_ +
+                              (tick_remainder_ + uint64_t(frames - 1) * per_frame) / denominator);
+}
+
+bool OutputStage::passes_through(size_t frames) const {
+    return bypass_converter() && settings_.separation == 0x8000 && !settings_.analog &&
+           !settings_.swap_stereo && !settings_.invert_phase && settings_.channels == 2 &&
+           settings_.format == SampleFormat::S16 && unity_gain(frames);
+}
+
+// What produce() and finish() make of the DSP's frames when they pass through unchanged:
+// whole numbers in range stay as they are, and their level is their size.
+void OutputStage::render_unchanged(FrameSource& source, uint8_t* out, size_t frames) {
+    dsp_buffer_.resize(frames * 2);
+    source.render(dsp_buffer_.data(), frames);
+    std::memcpy(out, dsp_buffer_.data(), frames * 4);  // little-endian, as the encoding
+    uint32_t peak_left = peaks_[0], peak_right = peaks_[1];
+    for (size_t i = 0; i < frames; ++i) {
+        peak_left = std::max(peak_left, uint32_t(std::abs(int32_t(dsp_buffer_[2 * i]))));
+        peak_right = std::max(peak_right, uint32_t(std::abs(int32_t(dsp_buffer_[2 * i + 1]))));
+    }
+    peaks_[0] = peak_left;
+    peaks_[1] = peak_right;
+    advance_ticks(frames);
+}
+
+// Swap, inversion, amplification, fade, peaks and the encoding, on the output timeline.
+void OutputStage::finish(float* stereo, size_t frames, uint8_t* out) {
+    // Both exact on floats, so done first and apart.
+    if (settings_.swap_stereo)
+        for (size_t i = 0; i < frames; ++i) std::swap(stereo[2 * i], stereo[2 * i + 1]);
+    if (settings_.invert_phase)
+        for (size_t i = 0; i < frames * 2; ++i) stereo[i] = -stereo[i];
+
+    // The tick of every frame, stepped on without a division each: what advance_ticks(1)
+    // frame by frame would give. Only needed when some frame is off unity gain.
+    const double amp = settings_.amp / 65536.0;
+    const uint64_t denominator = uint64_t(settings_.rate) * 65536;
+    const uint64_t per_frame = kTicksPerSecond * settings_.speed;
+    const bool scaled = !unity_gain(frames);
+    if (scaled) {
+        scale_.resize(frames);
+        const uint64_t step_whole = per_frame / denominator, step_rest = per_frame % denominator;
+        uint64_t tick = elapsed_, rest = tick_remainder_;
+        for (size_t i = 0; i < frames; ++i) {
+            scale_[i] = amp * fade_.gain(tick);
+            rest += step_rest;
+            tick += step_whole;
+            if (rest >= denominator) {
+                rest -= denominator;
+                ++tick;
+            }
+        }
+    }
+    advance_ticks(frames);
+
+    const bool mono = settings_.channels == 1;
+    const double* scale = scale_.data();
+    switch (settings_.format) {
+    case SampleFormat::U8:
+        finish_frames_as<SampleFormat::U8>(scaled, mono, stereo, scale, frames, out, peaks_);
+        break;
+    case SampleFormat::S16:
+        finish_frames_as<SampleFormat::S16>(scaled, mono, stereo, scale, frames, out, peaks_);
+        break;
+    case SampleFormat::S24:
+        finish_frames_as<SampleFormat::S24>(scaled, mono, stereo, scale, frames, out, peaks_);
+        break;
+    case SampleFormat::S32:
+        finish_frames_as<SampleFormat::S32>(scaled, mono, stereo, scale, frames, out, peaks_);
+        break;
+    case SampleFormat::Float:
+        finish_frames_as<SampleFormat::Float>(scaled, mono, stereo, scale, frames, out, peaks_);
+        break;
     }
 }
 
@@ -127,13 +271,17 @@ void OutputStage::render(FrameSource& source, void* out, size_t frames) {
     const size_t stride = frame_bytes();
     while (frames > 0) {
         const size_t n = std::min(frames, kChunk);
-        mixed_.resize(n * 2);
-        produce(source, mixed_.data(), n);
-        finish(mixed_.data(), n);
-        if (dest) {
-            encode_frames(mixed_.data(), n, settings_.channels, settings_.format, dest);
-            dest += n * stride;
+        // Discarded output still moves the peaks on: it is encoded aside.
+        if (!dest) scratch_.resize(n * stride);
+        uint8_t* to = dest ? dest : scratch_.data();
+        if (passes_through(n)) {
+            render_unchanged(source, to, n);
+        } else {
+            mixed_.resize(n * 2);
+            produce(source, mixed_.data(), n);
+            finish(mixed_.data(), n, to);
         }
+        if (dest) dest += n * stride;
         frames -= n;
     }
 }

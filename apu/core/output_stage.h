@@ -75,7 +75,13 @@ private:
     void produce(FrameSource& source, float* stereo, size_t frames);
     void render_unheard(FrameSource& source, size_t frames);
     void shape_dsp_frames(const int16_t* in, float* out, size_t frames);
-    void finish(float* stereo, size_t frames);
+    // Whether the next `frames` frames are heard at unity gain throughout.
+    bool unity_gain(size_t frames) const;
+    // Whether they leave the DSP and reach the output unchanged, as 16-bit stereo.
+    bool passes_through(size_t frames) const;
+    void render_unchanged(FrameSource& source, uint8_t* out, size_t frames);
+    // The mixed frames' final stages, encoded into `out`.
+    void finish(float* stereo, size_t frames, uint8_t* out);
     void advance_ticks(size_t frames);
     bool bypass_converter() const;
 
@@ -91,5 +97,6 @@ private:
     std::vector<int16_t> dsp_buffer_;
     std::vector<float> shaped_;
     std::vector<float> mixed_;
+    std::vector<double> scale_;  // amplification times fade of each frame in finish()
     std::vector<uint8_t> scratch_;
 };

@@ -21,8 +21,13 @@ void RamWriteLog::write_logged(uint8_t* ram, uint16_t addr, uint8_t value, uint6
 }
 
 void RamWriteLog::empty_out() {
+    unmark_lines();
     count_ = 0;
-    std::fill(stored_pages_, stored_pages_ + 4, 0);
+}
+
+void RamWriteLog::unmark_lines() {
+    for (uint16_t i = 0; i < marked_count_; ++i) stored_lines_[marked_lines_[i]] = 0;
+    marked_count_ = 0;
 }
 
 void RamWriteLog::compact(uint64_t cycle) {
@@ -31,7 +36,7 @@ void RamWriteLog::compact(uint64_t cycle) {
     if (dropped == 0) return;
     // The stores kept move to the front; their chains now end where the dropped ones began.
     const uint16_t kept = uint16_t(count_ - dropped);
-    std::fill(stored_pages_, stored_pages_ + 4, 0);
+    unmark_lines();
     for (uint16_t i = 0; i < kept; ++i) {
         Entry e = entries_[dropped + i];
         e.older = links(e.addr, e.older, dropped + i) && e.older >= dropped
@@ -39,7 +44,7 @@ void RamWriteLog::compact(uint64_t cycle) {
                       : kNone;
         entries_[i] = e;
         latest_[e.addr] = i;
-        stored_pages_[e.addr >> 14] |= uint64_t(1) << (e.addr >> 8 & 63);
+        mark_line(e.addr);
     }
     count_ = kept;
 }

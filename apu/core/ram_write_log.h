@@ -27,23 +27,31 @@ public:
     void record(uint64_t cycle, uint16_t addr, uint8_t previous) {
         entries_[count_] = Entry{cycle, latest_[addr], addr, previous};
         latest_[addr] = count_++;
-        stored_pages_[addr >> 14] |= uint64_t(1) << (addr >> 8 & 63);
+        mark_line(addr);
     }
 
-    // Whether `addr` may have a logged store: a page filter, so that the DSP's accesses
-    // elsewhere (nearly all of them) go straight to RAM.
-    bool may_hold(uint16_t addr) const {
-        return (stored_pages_[addr >> 14] >> (addr >> 8 & 63)) & 1;
+    // Whether `addr` may have a logged store: a filter by 64-byte line, so that the DSP's
+    // accesses elsewhere (nearly all of them) go straight to RAM after one byte's test.
+    bool may_hold(uint16_t addr) const { return stored_lines_[addr >> kLineBits]; }
+
+    // Whether any of the `bytes` addresses from `addr` (all in its 64-byte line) has a logged
+    // store at or after `cycle`. If not, every DSP access to them from `cycle` on sees and
+    // changes plain RAM; a line that holds stores is usually stored to elsewhere, or earlier.
+    bool stored_since(uint16_t addr, int bytes, uint64_t cycle) const {
+        if (!may_hold(addr)) return false;
+        for (int k = 0; k < bytes; ++k)
+            if (newest_since(uint16_t(addr + k), cycle)) return true;
+        return false;
     }
 
     // What a DSP read of `addr` at `cycle` sees.
     uint8_t read(const uint8_t* ram, uint16_t addr, uint64_t cycle) const {
-        return may_hold(addr) ? read_logged(ram, addr, cycle) : ram[addr];
+        return stored_since(addr, 1, cycle) ? read_logged(ram, addr, cycle) : ram[addr];
     }
     // A DSP store at `cycle`: it lands in RAM unless the CPU stored there later, in which
     // case it becomes what that later store replaced.
     void write(uint8_t* ram, uint16_t addr, uint8_t value, uint64_t cycle) {
-        if (may_hold(addr))
+        if (stored_since(addr, 1, cycle))
             write_logged(ram, addr, value, cycle);
         else
             ram[addr] = value;
@@ -61,7 +69,9 @@ public:
     }
 
 private:
-    static constexpr uint16_t kNone = 0xFFFF;
+    static constexpr uint16_t kNone = 0xFFFF;  // above every index, so links() needs no test
+    static_assert(kCapacity < kNone, "kNone is never an entry's index");
+    static constexpr int kLineBits = 6;
 
     struct Entry {
         uint64_t cycle;
@@ -73,26 +83,43 @@ private:
     // The oldest logged store to `addr` at or after `cycle`, or -1. Links left over from
     // before the log last emptied point at another address or forward, and end the chain.
     int first_store_since(uint16_t addr, uint64_t cycle) const {
+        if (!newest_since(addr, cycle)) return -1;
         int i = latest_[addr];
-        if (!links(addr, i, count_) || entries_[i].cycle < cycle) return -1;
         for (;;) {
             const int older = entries_[i].older;
             if (!links(addr, older, i) || entries_[older].cycle < cycle) return i;
             i = older;
         }
     }
+    // Whether the newest logged store to `addr` is at or after `cycle`: only then may any be.
+    bool newest_since(uint16_t addr, uint64_t cycle) const {
+        const int i = latest_[addr];
+        return links(addr, i, count_) && entries_[i].cycle >= cycle;
+    }
     bool links(uint16_t addr, int i, int below) const {
-        return i != kNone && i < below && entries_[i].addr == addr;
+        return i < below && entries_[i].addr == addr;
     }
 
     // Out of line: the DSP's loops stay small for the accesses that need no look-up.
     [[gnu::noinline]] uint8_t read_logged(const uint8_t* ram, uint16_t addr, uint64_t cycle) const;
     [[gnu::noinline]] void write_logged(uint8_t* ram, uint16_t addr, uint8_t value, uint64_t cycle);
     void empty_out();
+    void mark_line(uint16_t addr) {
+        uint8_t& marked = stored_lines_[addr >> kLineBits];
+        if (marked) return;
+        marked = 1;
+        marked_lines_[marked_count_++] = uint16_t(addr >> kLineBits);
+    }
+    void unmark_lines();
     void compact(uint64_t cycle);
 
     uint16_t count_ = 0;
-    uint64_t stored_pages_[4] = {};  // bit p: page p has logged stores
+    // Non-zero for each 64-byte line with logged stores: exactly the lines of entries_, which
+    // marked_lines_ lists (stores go to few lines, so the marks are undone one by one).
+    static constexpr int kLines = 0x10000 >> kLineBits;
+    uint8_t stored_lines_[kLines] = {};
+    uint16_t marked_lines_[kLines];
+    uint16_t marked_count_ = 0;
     Entry entries_[kCapacity];
     uint16_t latest_[0x10000];  // newest entry of each address (see first_store_since)
 };

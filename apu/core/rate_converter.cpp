@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp_arithmetic.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -65,7 +67,7 @@ void RateConverter::configure(ConverterQuality quality, double in_rate, double o
 
     const double i0_beta = bessel_i0(d.beta);
     const int half = taps_ / 2;
-    table_.assign(size_t(phases_ + 1) * taps_, 0.0f);
+    std::vector<float> phases(size_t(phases_ + 1) * taps_);
     std::vector<double> row(taps_);
     for (int p = 0; p <= phases_; ++p) {
         const double frac = double(p) / phases_;
@@ -81,14 +83,25 @@ void RateConverter::configure(ConverterQuality quality, double in_rate, double o
             sum += row[k];
         }
         // Unity gain at DC for every phase, so silence and constant levels pass exactly.
-        for (int k = 0; k < taps_; ++k) table_[size_t(p) * taps_ + k] = float(row[k] / sum);
+        for (int k = 0; k < taps_; ++k) phases[size_t(p) * taps_ + k] = float(row[k] / sum);
+    }
+    // Each row with its step to the next phase beside it, so that interpolating between the
+    // two takes one load and no subtraction per coefficient.
+    table_.assign(size_t(phases_) * 2 * taps_, 0.0f);
+    for (int p = 0; p < phases_; ++p) {
+        const float* c0 = &phases[size_t(p) * taps_];
+        float* row_out = &table_[size_t(p) * 2 * taps_];
+        for (int k = 0; k < taps_; ++k) {
+            row_out[k] = c0[k];
+            row_out[taps_ + k] = c0[taps_ + k] - c0[k];
+        }
     }
     step_ = uint64_t(std::llround(in_rate / out_rate * double(kOne)));
     reset();
 }
 
 void RateConverter::reset() {
-    history_.assign(size_t(taps_ / 2 - 1) * 2, 0.0f);
+    for (auto& channel : history_) channel.assign(size_t(taps_ / 2 - 1), 0.0f);
     position_ = 0;
 }
 
@@ -97,44 +110,31 @@ size_t RateConverter::input_needed(size_t out_frames) const {
     // The last output reads input frames up to floor(position) + taps - 1 of history_.
     const uint64_t last = position_ + step_ * (out_frames - 1);
     const size_t required = size_t(last >> 32) + size_t(taps_);
-    const size_t have = history_.size() / 2;
+    const size_t have = history_[0].size();
     return required > have ? required - have : 0;
 }
 
 void RateConverter::push(const float* stereo, size_t frames) {
-    history_.insert(history_.end(), stereo, stereo + frames * 2);
+    for (auto& channel : history_) channel.reserve(channel.size() + frames);
+    for (size_t i = 0; i < frames; ++i) {
+        history_[0].push_back(stereo[2 * i]);
+        history_[1].push_back(stereo[2 * i + 1]);
+    }
 }
 
 size_t RateConverter::pull(float* out, size_t frames) {
-    const size_t have = history_.size() / 2;
+    const size_t have = history_[0].size();
     size_t produced = 0;
     while (produced < frames) {
         const size_t base = size_t(position_ >> 32);
         if (base + size_t(taps_) > have) break;
-        if (!out) {
-            ++produced;
-            position_ += step_;
-            continue;
+        if (out) {
+            const uint32_t frac = uint32_t(position_);
+            const uint64_t scaled = uint64_t(frac) * uint64_t(phases_);
+            const float* row = &table_[size_t(scaled >> 32) * 2 * taps_];
+            const float mix = float(uint32_t(scaled)) * (1.0f / 4294967296.0f);
+            filter(row, mix, &history_[0][base], &history_[1][base], &out[2 * produced]);
         }
-        const uint32_t frac = uint32_t(position_);
-        const uint64_t scaled = uint64_t(frac) * uint64_t(phases_);
-        const size_t phase = size_t(scaled >> 32);
-        const float mix = float(uint32_t(scaled)) * (1.0f / 4294967296.0f);
-        const float* c0 = &table_[phase * taps_];
-        const float* c1 = c0 + taps_;
-        const float* in = &history_[base * 2];
-        // Four partial sums per channel: shorter dependency chains, and a fixed order of
-        // additions so every build adds the same way.
-        float left[4] = {0, 0, 0, 0}, right[4] = {0, 0, 0, 0};
-        for (int k = 0; k < taps_; k += 4) {
-            for (int j = 0; j < 4; ++j) {
-                const float c = c0[k + j] + mix * (c1[k + j] - c0[k + j]);
-                left[j] += c * in[2 * (k + j)];
-                right[j] += c * in[2 * (k + j) + 1];
-            }
-        }
-        out[2 * produced] = (left[0] + left[1]) + (left[2] + left[3]);
-        out[2 * produced + 1] = (right[0] + right[1]) + (right[2] + right[3]);
         ++produced;
         position_ += step_;
     }
@@ -142,9 +142,49 @@ size_t RateConverter::pull(float* out, size_t frames) {
     return produced;
 }
 
+// One output frame: coefficient k is row[k] + mix * step[k], weighing input frame k. Four
+// partial sums per channel, for short dependency chains, added in a fixed order so that
+// every build (and the vector and plain forms) adds the same way.
+void RateConverter::filter(const float* row, float mix, const float* left, const float* right,
+                           float* out) const {
+    const float* step = row + taps_;
+#ifdef DSP_SSE2
+    const __m128 m = _mm_set1_ps(mix);
+    __m128 sum_left = _mm_setzero_ps(), sum_right = _mm_setzero_ps();
+    const auto taps4 = [&](int k) {
+        const __m128 c = _mm_add_ps(_mm_loadu_ps(row + k), _mm_mul_ps(m, _mm_loadu_ps(step + k)));
+        sum_left = _mm_add_ps(sum_left, _mm_mul_ps(c, _mm_loadu_ps(left + k)));
+        sum_right = _mm_add_ps(sum_right, _mm_mul_ps(c, _mm_loadu_ps(right + k)));
+    };
+    int k = 0;
+    for (; k + 8 <= taps_; k += 8) {
+        taps4(k);
+        taps4(k + 4);
+    }
+    if (k < taps_) taps4(k);
+    // (0 + 1) + (2 + 3) of each side: pairs first, then the two pairs.
+    const __m128 pairs = _mm_add_ps(_mm_shuffle_ps(sum_left, sum_right, _MM_SHUFFLE(2, 0, 2, 0)),
+                                    _mm_shuffle_ps(sum_left, sum_right, _MM_SHUFFLE(3, 1, 3, 1)));
+    const __m128 sums = _mm_add_ps(pairs, _mm_shuffle_ps(pairs, pairs, _MM_SHUFFLE(2, 3, 0, 1)));
+    _mm_storel_pi(reinterpret_cast<__m64*>(out),
+                  _mm_shuffle_ps(sums, sums, _MM_SHUFFLE(2, 0, 2, 0)));
+#else
+    float sum_left[4] = {0, 0, 0, 0}, sum_right[4] = {0, 0, 0, 0};
+    for (int k = 0; k < taps_; k += 4) {
+        for (int j = 0; j < 4; ++j) {
+            const float c = row[k + j] + mix * step[k + j];
+            sum_left[j] += c * left[k + j];
+            sum_right[j] += c * right[k + j];
+        }
+    }
+    out[0] = (sum_left[0] + sum_left[1]) + (sum_left[2] + sum_left[3]);
+    out[1] = (sum_right[0] + sum_right[1]) + (sum_right[2] + sum_right[3]);
+#endif
+}
+
 void RateConverter::compact() {
     const size_t consumed = size_t(position_ >> 32);
     if (consumed < 4096) return;
-    history_.erase(history_.begin(), history_.begin() + consumed * 2);
+    for (auto& channel : history_) channel.erase(channel.begin(), channel.begin() + consumed);
     position_ -= uint64_t(consumed) << 32;
 }

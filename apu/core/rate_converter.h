@@ -38,11 +38,15 @@ public:
 
 private:
     void compact();
+    void filter(const float* row, float mix, const float* left, const float* right,
+                float* out) const;
 
-    int taps_ = 0;                // a multiple of four
-    int phases_ = 0;              // table rows minus one
-    std::vector<float> table_;    // (phases_ + 1) rows of taps_ coefficients
-    uint64_t step_ = 0;           // input frames per output, 32.32 fixed point
-    uint64_t position_ = 0;       // next output's input position, 32.32, relative to history_
-    std::vector<float> history_;  // interleaved stereo, starts with taps_/2 - 1 zero frames
+    int taps_ = 0;    // a multiple of four
+    int phases_ = 0;  // table rows minus one
+    // phases_ rows of taps_ coefficients, each followed by its step to the next phase's.
+    std::vector<float> table_;
+    uint64_t step_ = 0;      // input frames per output, 32.32 fixed point
+    uint64_t position_ = 0;  // next output's input position, 32.32, relative to history_
+    // Left and right input, each starting with taps_/2 - 1 zero frames.
+    std::vector<float> history_[2];
 };

@@ -22,6 +22,10 @@ public:
         return 1.0 - double(into) / double(fade_);
     }
 
+    // Whether gain() is 1.0 at every tick up to `tick`: as it only falls, that says it for a
+    // whole stretch of frames at once.
+    bool full_through(uint64_t tick) const { return !armed_ || tick < song_; }
+
 private:
     uint32_t song_ = 0;
     uint32_t fade_ = 0;

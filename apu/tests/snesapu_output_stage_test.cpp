@@ -128,6 +128,11 @@ TEST(SnesApuOutputStage, PeaksHoldTheHighestLevelSinceCleared) {
     render16(stage, quiet, 10);
     EXPECT_EQ(stage.peaks()[0], 50u);
     EXPECT_EQ(stage.peaks()[1], 60u);
+    // Full scale both ways: the negative end is one step further from zero.
+    LevelSource full(-32768, 32767);
+    render16(stage, full, 10);
+    EXPECT_EQ(stage.peaks()[0], 32768u);
+    EXPECT_EQ(stage.peaks()[1], 32767u);
 }
 
 TEST(SnesApuOutputStage, SkippingEqualsRenderingThrough) {

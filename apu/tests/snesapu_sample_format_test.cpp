@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "sample_format.h"
@@ -57,4 +58,36 @@ TEST(SnesApuSampleFormat, MonoIsTheAverageOfBothChannels) {
                                            0x80, 0xFF, 0xFF};  // 2000, -32768, -0.5 -> -1
     EXPECT_EQ(out, expected);
     EXPECT_EQ(encode({1000.0f, 3000.0f}, 1, SampleFormat::U8), std::vector<uint8_t>{0x88});
+}
+
+TEST(SnesApuSampleFormat, RoundsHalvesAwayFromZeroAndClipsInEveryForm) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float in;
+        int16_t out;
+    } cases[] = {
+        {0.5f, 1},           {-0.5f, -1},         {1.5f, 2},         {2.5f, 3},
+        {-2.5f, -3},         {0.49999997f, 0},    {-0.49999997f, 0}, {1e-30f, 0},
+        {-1e-30f, 0},        {-0.0f, 0},          {1.4999999f, 1},   {-1.5000001f, -2},
+        {32766.5f, 32767},   {32766.49f, 32766},  {32767.4f, 32767}, {40000.0f, 32767},
+        {-32767.5f, -32768}, {-32768.6f, -32768}, {-1e9f, -32768},   {inf, 32767},
+        {-inf, -32768},      {nan, -32768},       {12345.0f, 12345}, {-4660.5f, -4661},
+    };
+    std::vector<float> in;
+    std::vector<uint8_t> expected;
+    for (const auto& c : cases) {
+        in.push_back(c.in);
+        expected.push_back(uint8_t(c.out));
+        expected.push_back(uint8_t(uint16_t(c.out) >> 8));
+    }
+    EXPECT_EQ(encode(in, 2, SampleFormat::S16), expected);
+#ifdef DSP_SSE2
+    // The two-pairs-at-a-time form the output stage uses.
+    std::vector<uint8_t> paired(expected.size());
+    for (size_t i = 0; i + 4 <= in.size(); i += 4)
+        sample_encoding::encode_s16_pairs(_mm_set_pd(in[i + 1], in[i]),
+                                          _mm_set_pd(in[i + 3], in[i + 2]), &paired[2 * i]);
+    EXPECT_EQ(paired, expected);
+#endif
 }
