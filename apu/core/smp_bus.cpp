@@ -155,6 +155,19 @@ bool SmpBus::dsp_ready_for(uint8_t reg, uint64_t cycle) const {
     return !dsp_ || dsp_->ready_for(reg, dsp_clock_.to_dsp(cycle));
 }
 
+uint16_t SmpBus::echo_ring_start() const {
+    return dsp_ && logs_stores_ ? dsp_->echo_ring_start() : 0;
+}
+
+uint32_t SmpBus::echo_ring_size() const {
+    return dsp_ && logs_stores_ ? dsp_->echo_ring_size() : 0;
+}
+
+uint8_t SmpBus::read_echo_ring(uint16_t addr, uint64_t cycle) {
+    cycle_ = cycle;
+    return dsp_->read_echo_ring(addr, dsp_clock_.to_dsp(cycle));
+}
+
 SPC_HOT void SmpBus::write_io(unsigned reg, uint8_t value) {
     switch (reg) {
     case kControl: write_control(value); break;

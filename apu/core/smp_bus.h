@@ -130,6 +130,11 @@ public:
         write_slow(addr, value);
     }
     void record_idle() { record(0, 0, BusEvent::Idle); }
+    // Where the DSP may store echo, which the processor's data reads check, and what a read
+    // there at `cycle` sees (see Dsp::read_echo_ring); empty while stores are not logged.
+    uint16_t echo_ring_start() const;
+    uint32_t echo_ring_size() const;
+    uint8_t read_echo_ring(uint16_t addr, uint64_t cycle);
     // The DSP address register ($F2), and what a read of DSP register `reg` (0..0x7F) at
     // `cycle` gives, as a read of $F3 would; whether that read would run the DSP on first.
     uint8_t dsp_address() const { return dsp_addr_; }
