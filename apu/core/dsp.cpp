@@ -88,7 +88,8 @@ uint8_t Dsp::read(uint8_t addr, uint64_t cycle) {
     // The DSP stores these as it runs: the read may wait for the sample due next (at most
     // that one, which the catch-up left out because the CPU has yet to pass its last RAM
     // accesses, none of which comes before the register in its voice order).
-    if (static_cast<int64_t>(cycle) - dsp_timing::register_offset(addr) >= next_due_)
+    if (static_cast<int64_t>(cycle) - dsp_timing::register_offset(addr) >= next_due_ &&
+        (addr != kEndx || !next_sample_keeps_endx()))
         return value_after_next_sample(addr);
     if (column == kOutx) resolve_outx(addr >> 4);
     return regs_[addr];
@@ -102,6 +103,21 @@ uint8_t Dsp::value_after_next_sample(uint8_t addr) const {
     ahead.run_sample_voices(mix);
     if ((addr & 0x0F) == kOutx) ahead.resolve_outx(addr >> 4);
     return ahead.regs_[addr];
+}
+
+bool Dsp::next_sample_keeps_endx() const {
+    // A key-on clears the voice's flag; a voice sets it on decoding the last group of an end
+    // block, when its position asks for a group with the block's last byte pair next, or
+    // at the end of its start-up.
+    if (!key_sample_ && (key_on_pending_ & ~key_on_)) return false;
+    for (int i = 0; i < kVoices; ++i) {
+        const DspVoice& v = voices_[i];
+        if (v.kon_delay > 0) return false;
+        if (v.position >= 0x4000 && v.brr_offset == 7 &&
+            (ram_at(v.brr_addr, dsp_ram_timing::header_tick(i)) & 1))
+            return false;
+    }
+    return true;
 }
 
 int Dsp::queued_value(uint8_t addr) const {

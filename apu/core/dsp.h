@@ -106,6 +106,9 @@ private:
     int queued_value(uint8_t addr) const;
     // `addr` (ENVX, OUTX or ENDX) after the sample due next, which is not kept.
     uint8_t value_after_next_sample(uint8_t addr) const;
+    // Whether the sample due next certainly leaves ENDX as it is (most do), so that a read
+    // waiting for it need not make it.
+    bool next_sample_keeps_endx() const;
     void refresh_echo_ring();
     void run_sample();
     // A sample's key polling, clocks and voices; run_sample goes on to the echo stage.

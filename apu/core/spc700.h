@@ -58,8 +58,9 @@ private:
     // which gets the exact cycle passed along.
     SPC_HOT uint8_t read(uint16_t addr) {
         ++clock_;
-        if (tracing_ || SmpBus::in_io_page(addr) || addr >= read_slow_from_) return read_slow(addr);
-        if (in_echo_ring(addr)) return read_echo_ring(addr);
+        if (tracing_ || SmpBus::in_io_page(addr) ||
+            static_cast<uint16_t>(addr - plain_from_) >= plain_size_)
+            return read_slow(addr);
         return ram_[addr];
     }
     SPC_HOT void write(uint16_t addr, uint8_t v) {
@@ -70,10 +71,11 @@ private:
             write_ram(addr, v);
     }
     // The direct page can hold the I/O registers but never the ROM; the stack page neither.
+    // Either may hold echo.
     SPC_HOT uint8_t read_dp(uint16_t addr) {
         ++clock_;
-        if (tracing_ || SmpBus::in_io_page(addr)) return read_slow(addr);
-        if (in_echo_ring(addr)) return read_echo_ring(addr);
+        if (tracing_ || static_cast<uint16_t>(addr - low_slow_from_) < low_slow_size_)
+            return read_slow(addr);
         return ram_[addr];
     }
     // The read of a store's target that the bus makes before the write. The reference makes
@@ -102,7 +104,7 @@ private:
     SPC_HOT uint8_t read_stack(uint16_t addr) {
         ++clock_;
         if (tracing_) return bus_.read_slow(addr, clock_);
-        if (in_echo_ring(addr)) return read_echo_ring(addr);
+        if (static_cast<uint16_t>(addr - low_slow_from_) < low_slow_size_) return read_slow(addr);
         return ram_[addr];
     }
     SPC_HOT void write_stack(uint16_t addr, uint8_t v) {
@@ -133,21 +135,13 @@ private:
         ++clock_;
         if (tracing_) bus_.record_idle();
     }
-    // Data reads where the DSP may store echo see its stores up to their cycle (instruction
-    // fetches do not look: code does not run from the echo buffer). A watched round reading
-    // there is no idle loop.
-    SPC_HOT bool in_echo_ring(uint16_t addr) const {
-        return static_cast<uint16_t>(addr - ring_start_) < ring_size_;
-    }
-    [[gnu::noinline]] uint8_t read_echo_ring(uint16_t addr) {
-        if (watching_) watch_spoiled_ = true;
-        return bus_.read_echo_ring(addr, clock_);
-    }
     SPC_HOT void load_bus_limits() {
         read_slow_from_ = bus_.read_slow_from();
         write_slow_from_ = bus_.write_slow_from();
-        ring_start_ = bus_.echo_ring_start();
-        ring_size_ = bus_.echo_ring_size();
+        plain_from_ = bus_.plain_read_from();
+        plain_size_ = bus_.plain_read_size();
+        low_slow_from_ = bus_.low_slow_from();
+        low_slow_size_ = bus_.low_slow_size();
         // An instruction starting at 0x100 + n, n below this, has all its bytes in plain RAM.
         // None while a round is watched: it takes the checked dispatch.
         plain_code_span_ = read_slow_from_ >= 0x103 && !watching_ ? read_slow_from_ - 0x102 : 0;
@@ -321,7 +315,10 @@ private:
     uint8_t* ram_ = nullptr;
     bool logs_stores_ = false;
     uint32_t read_slow_from_ = 0, write_slow_from_ = 0;
-    uint32_t ring_start_ = 0, ring_size_ = 0;  // see in_echo_ring
+    // Data reads outside the I/O page and below the ROM are plain too where the DSP stores no
+    // echo; the direct and stack pages look only where either may be (see SmpBus).
+    uint32_t plain_from_ = 0, plain_size_ = 0;
+    uint32_t low_slow_from_ = 0, low_slow_size_ = 0;
     bool tracing_ = false;
     uint32_t plain_code_span_ = 0;  // see load_bus_limits
     bool plain_code_ = false;       // the current instruction lies in plain RAM

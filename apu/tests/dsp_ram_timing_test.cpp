@@ -106,7 +106,9 @@ public:
     // first block.
     static constexpr uint64_t kDue = 32 * 100 + 1;
 
-    explicit RamStoreRig(bool reference) : m_(std::make_unique<SpcMachine>()) {
+    // Stopped at `run_to` instead where given.
+    explicit RamStoreRig(bool reference, uint64_t run_to = kDue - 64)
+        : m_(std::make_unique<SpcMachine>()) {
         SpcImageBuilder b;
         std::vector<uint8_t> brr;
         for (int block = 0; block < 8; ++block) {
@@ -125,7 +127,7 @@ public:
         m_->set_reference_quirks(reference);
         const std::vector<uint8_t> image = b.build();
         EXPECT_TRUE(m_->load_snapshot(image.data(), image.size()));
-        m_->run_cycles(kDue - 64);  // samples up to kDue - 96 computed, kDue - 64 not yet
+        m_->run_cycles(run_to);  // by default samples up to kDue - 96 computed, kDue - 64 not yet
     }
 
     // A CPU store at exactly `cycle`.
@@ -147,6 +149,7 @@ public:
     uint8_t dsp_register(uint8_t reg) const { return m_->dsp().registers()[reg]; }
     // Computes every sample up to the one due at kDue, and no further.
     void run_through_due_sample() { m_->dsp().run_until(kDue + 29); }
+    void run_through_sample(uint64_t due) { m_->dsp().run_until(due + 29); }
     void run_through_next_sample() { m_->dsp().run_until(kDue + 32 + 29); }
 
     const DspVoice& voice() const { return m_->dsp().voice(kVoice); }
@@ -327,6 +330,28 @@ TEST(DspRamTiming, CpuReadsOfTheEchoFrameSeeTheEchoStoresUpToTheirCycle) {
         EXPECT_EQ(port_after_echo_read(c), c.seen)
             << (c.reference ? "reference" : "hardware") << ", ESA " << hex(c.esa)
             << ", read after " << c.lead << " cycles";
+}
+
+TEST(DspRamTiming, EndFlagReadBeforeItsSampleIsMadeIsTheSampleOwn) {
+    // The voice's last block ends the sample (end and loop): find the sample that sets its
+    // ENDX flag, then read ENDX around the cycle from which a read waits for that sample,
+    // which is not made yet then.
+    const uint8_t flag = 1 << RamStoreRig::kVoice;
+    uint64_t due = RamStoreRig::kDue;
+    {
+        RamStoreRig rig(false);
+        while (!(rig.dsp_register(0x7C) & flag) && due < 32 * 4000) {
+            rig.run_through_sample(due);
+            if (!(rig.dsp_register(0x7C) & flag)) due += 32;
+        }
+        ASSERT_TRUE(rig.dsp_register(0x7C) & flag) << "the voice never ended its sample";
+    }
+    const uint64_t from = due + dsp_timing::register_offset(0x7C);
+    for (const uint64_t at : {from - 1, from}) {
+        RamStoreRig rig(false, due - 64);
+        EXPECT_EQ(rig.read_register_at(at, 0x7C) & flag, at >= from ? flag : 0)
+            << "read at " << at << ", the sample due at " << due;
+    }
 }
 
 }  // namespace
