@@ -127,7 +127,8 @@ int Dsp::queued_value(uint8_t addr) const {
 }
 
 bool Dsp::ready_for(uint8_t addr, uint64_t cycle) const {
-    const int offset = ram_log_ ? dsp_timing::kLatestOffset : dsp_timing::register_offset(addr & 0x7F);
+    const int offset =
+        ram_log_ ? dsp_timing::kLatestOffset : dsp_timing::register_offset(addr & 0x7F);
     return static_cast<int64_t>(cycle) - offset < next_due_;
 }
 
@@ -203,7 +204,8 @@ void Dsp::refresh_echo_ring() {
             if (w.value < low) low = w.value;
             if (w.value > high) high = w.value;
         }
-        if (w.addr == kEdl && (w.value & 0x0F) * 0x800u > length) length = (w.value & 0x0F) * 0x800u;
+        if (w.addr == kEdl && (w.value & 0x0F) * 0x800u > length)
+            length = (w.value & 0x0F) * 0x800u;
     }
     if (!stores) return;
     if (length < 4) length = 4;  // EDL 0: one frame

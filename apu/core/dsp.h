@@ -192,7 +192,9 @@ private:
     int echo_offset_ = 0;
     int echo_length_ = 0;
     // The frame the echo unit reads and stores on the next sample.
-    unsigned echo_frame_address() const { return (regs_[dsp_reg::kEsa] * 0x100u + echo_offset_) & 0xFFFF; }
+    unsigned echo_frame_address() const {
+        return (regs_[dsp_reg::kEsa] * 0x100u + echo_offset_) & 0xFFFF;
+    }
     uint16_t ring_start_ = 0;
     uint32_t ring_size_ = 0;
     bool ring_from_queue_ = false;  // queued writes widened the ring

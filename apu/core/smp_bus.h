@@ -133,8 +133,9 @@ public:
     // Where the DSP may store echo while stores are logged: a read there sees its stores up
     // to the read's cycle (see Dsp::read_echo_ring). The processor's data reads take the slow
     // path outside [plain_read_from, + plain_read_size) (modulo 64 KB: the longest stretch
-    // clear of the I/O page aside, the ROM and the ring), and in the direct and stack pages
-    // inside [low_slow_from, + low_slow_size), which covers the I/O page and the ring there.
+    // clear of the ROM and the ring; the I/O page is checked apart), and in the direct and
+    // stack pages inside [low_slow_from, + low_slow_size), which covers the I/O page and the
+    // ring there.
     // Instruction fetches do not look: code does not run from the echo buffer.
     bool in_echo_ring(uint16_t addr) const {
         return static_cast<uint16_t>(addr - ring_start_) < ring_size_;
@@ -171,7 +172,7 @@ private:
     // mapped, everything while a flat-mode trace records. The slow path of flat mode is RAM.
     uint32_t read_slow_from_ = 0x10000;
     uint32_t write_slow_from_ = 0x10000;
-    uint32_t rom_from_ = 0x10000;  // where reads see the ROM rather than the RAM
+    uint32_t rom_from_ = 0x10000;              // where reads see the ROM rather than the RAM
     uint32_t ring_start_ = 0, ring_size_ = 0;  // the DSP's, while stores are logged
     uint32_t plain_from_ = 0, plain_size_ = 0x10000;
     uint32_t low_slow_from_ = 0xF0, low_slow_size_ = 0x10;

@@ -54,8 +54,8 @@ public:
 private:
     // The processor keeps its own copy of the bus clock and of the bus's fast-path limits, so
     // that inside a run they live in machine registers: an access to plain RAM then costs a
-    // compare and a load, and only I/O, the ROM and traced accesses reach the bus's slow path,
-    // which gets the exact cycle passed along.
+    // compare and a load, and only I/O, the ROM, the echo ring and traced accesses reach the
+    // bus's slow path, which gets the exact cycle passed along.
     SPC_HOT uint8_t read(uint16_t addr) {
         ++clock_;
         if (tracing_ || SmpBus::in_io_page(addr) ||
@@ -315,8 +315,9 @@ private:
     uint8_t* ram_ = nullptr;
     bool logs_stores_ = false;
     uint32_t read_slow_from_ = 0, write_slow_from_ = 0;
-    // Data reads outside the I/O page and below the ROM are plain too where the DSP stores no
-    // echo; the direct and stack pages look only where either may be (see SmpBus).
+    // Data reads are plain RAM inside [plain_from_, + plain_size_) (modulo 64 KB) outside the
+    // I/O page, and in the direct and stack pages outside [low_slow_from_, + low_slow_size_):
+    // clear of the ROM and of where the DSP stores echo (see SmpBus).
     uint32_t plain_from_ = 0, plain_size_ = 0;
     uint32_t low_slow_from_ = 0, low_slow_size_ = 0;
     bool tracing_ = false;
