@@ -16,6 +16,16 @@ void Dsp::attach_ram(uint8_t* ram) {
     ram_ = ram;
 }
 
+void Dsp::attach_ram_log(RamWriteLog* log) {
+    ram_log_ = log;
+    if (!log) {
+        // Without the log every write takes effect at once.
+        for (int i = 0; i < queued_; ++i) store_register(queue_[i].addr, queue_[i].value);
+        queued_ = 0;
+    }
+    refresh_echo_ring();
+}
+
 void Dsp::power_on() {
     uint8_t regs[128] = {};
     regs[kFlg] = 0xE0;  // soft reset, muted, echo writes off
@@ -49,6 +59,8 @@ void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle) {
     noise_ = 0x4000;
     rates_.reset();
     next_due_ = static_cast<int64_t>(cycle) + 33;
+    queued_ = 0;
+    refresh_echo_ring();
 
     carry_frames_ = 0;
     refresh_direct_capacity();
@@ -62,21 +74,160 @@ void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle) {
 
 uint8_t Dsp::read(uint8_t addr, uint64_t cycle) {
     addr &= 0x7F;
-    catch_up(static_cast<int64_t>(cycle), dsp_timing::register_offset(addr));
-    if ((addr & 0x0F) == kOutx) resolve_outx(addr >> 4);
+    const int column = addr & 0x0F;
+    if (!ram_log_) {
+        catch_up(static_cast<int64_t>(cycle), dsp_timing::register_offset(addr));
+        if (column == kOutx) resolve_outx(addr >> 4);
+        return regs_[addr];
+    }
+    catch_up(static_cast<int64_t>(cycle), dsp_timing::kLatestOffset);
+    // A queued write is newer than anything the DSP stores there up to the read.
+    const int queued = queued_value(addr);
+    if (queued >= 0) return static_cast<uint8_t>(queued);
+    if (column != kEnvx && column != kOutx && addr != kEndx) return regs_[addr];
+    // The DSP stores these as it runs: the read may wait for the sample due next (at most
+    // that one, which the catch-up left out because the CPU has yet to pass its last RAM
+    // accesses, none of which comes before the register in its voice order).
+    if (static_cast<int64_t>(cycle) - dsp_timing::register_offset(addr) >= next_due_ &&
+        (addr != kEndx || !next_sample_keeps_endx()))
+        return value_after_next_sample(addr);
+    if (column == kOutx) resolve_outx(addr >> 4);
     return regs_[addr];
 }
 
+uint8_t Dsp::value_after_next_sample(uint8_t addr) const {
+    // On a copy: the sample itself waits for the CPU to pass its accesses. The echo stage is
+    // left out, as it stores to RAM and changes none of these registers.
+    Dsp ahead(*this);
+    int32_t mix[4] = {0, 0, 0, 0};
+    ahead.run_sample_voices(mix);
+    if ((addr & 0x0F) == kOutx) ahead.resolve_outx(addr >> 4);
+    return ahead.regs_[addr];
+}
+
+bool Dsp::next_sample_keeps_endx() const {
+    // A key-on clears the voice's flag; a voice sets it on decoding the last group of an end
+    // block, when its position asks for a group with the block's last byte pair next, or
+    // at the end of its start-up.
+    if (!key_sample_ && (key_on_pending_ & ~key_on_)) return false;
+    for (int i = 0; i < kVoices; ++i) {
+        const DspVoice& v = voices_[i];
+        if (v.kon_delay > 0) return false;
+        if (v.position >= 0x4000 && v.brr_offset == 7 &&
+            (ram_at(v.brr_addr, dsp_ram_timing::header_tick(i)) & 1))
+            return false;
+    }
+    return true;
+}
+
+int Dsp::queued_value(uint8_t addr) const {
+    for (int i = queued_ - 1; i >= 0; --i)
+        if (queue_[i].addr == addr) return addr == kEndx ? 0 : queue_[i].value;
+    return -1;
+}
+
 bool Dsp::ready_for(uint8_t addr, uint64_t cycle) const {
-    return static_cast<int64_t>(cycle) - dsp_timing::register_offset(addr & 0x7F) < next_due_;
+    const int offset =
+        ram_log_ ? dsp_timing::kLatestOffset : dsp_timing::register_offset(addr & 0x7F);
+    return static_cast<int64_t>(cycle) - offset < next_due_;
 }
 
 void Dsp::write(uint8_t addr, uint8_t value, uint64_t cycle) {
-    catch_up(static_cast<int64_t>(cycle), dsp_timing::register_offset(addr));
+    if (!ram_log_) {
+        catch_up(static_cast<int64_t>(cycle), dsp_timing::register_offset(addr));
+        if (addr < 0x80) store_register(addr, value);
+        return;
+    }
+    catch_up(static_cast<int64_t>(cycle), dsp_timing::kLatestOffset);
     if (addr >= 0x80) return;
+    const int64_t due = static_cast<int64_t>(cycle) - dsp_timing::register_offset(addr);
+    if (due < next_due_) {
+        // Earlier writes still queued are to other registers, which this one does not touch.
+        store_register(addr, value);
+    } else {
+        if (queued_ == kQueueCapacity) {
+            // Only a caller writing many times at one cycle gets here: make room by running
+            // on, as if those writes had come later.
+            while (queued_ == kQueueCapacity) {
+                run_sample();
+                next_due_ += 32;
+                apply_due_writes();
+            }
+        }
+        queue_[queued_++] = QueuedWrite{due, addr, value};
+    }
+    if (addr == kFlg || addr == kEsa || addr == kEdl || ring_from_queue_) refresh_echo_ring();
+}
+
+void Dsp::store_register(uint8_t addr, uint8_t value) {
     if ((addr & 0x0F) == kOutx) stale_outx_ &= ~(1 << (addr >> 4));
     regs_[addr] = value;
     decode_register(addr);
+}
+
+void Dsp::apply_due_writes() {
+    int kept = 0;
+    for (int i = 0; i < queued_; ++i) {
+        const QueuedWrite& w = queue_[i];
+        if (w.due < next_due_)
+            store_register(w.addr, w.value);
+        else
+            queue_[kept++] = w;
+    }
+    queued_ = kept;
+}
+
+const uint8_t* Dsp::registers() const {
+    if (queued_ == 0) return regs_;
+    std::memcpy(view_, regs_, sizeof view_);
+    for (int i = 0; i < queued_; ++i)
+        view_[queue_[i].addr] = queue_[i].addr == kEndx ? 0 : queue_[i].value;
+    return view_;
+}
+
+void Dsp::refresh_echo_ring() {
+    ring_start_ = 0;
+    ring_size_ = 0;
+    ring_from_queue_ = false;
+    if (!ram_log_) return;
+    // Every value ESA, EDL and FLG hold now or will on the samples the queue reaches.
+    bool stores = !(regs_[kFlg] & kFlgEchoOff);
+    unsigned low = regs_[kEsa], high = regs_[kEsa];
+    uint32_t length = static_cast<uint32_t>(echo_length_);
+    uint32_t next_length = (regs_[kEdl] & 0x0F) * 0x800u;
+    if (next_length > length) length = next_length;
+    for (int i = 0; i < queued_; ++i) {
+        const QueuedWrite& w = queue_[i];
+        if (w.addr == kFlg || w.addr == kEsa || w.addr == kEdl) ring_from_queue_ = true;
+        if (w.addr == kFlg && !(w.value & kFlgEchoOff)) stores = true;
+        if (w.addr == kEsa) {
+            if (w.value < low) low = w.value;
+            if (w.value > high) high = w.value;
+        }
+        if (w.addr == kEdl && (w.value & 0x0F) * 0x800u > length)
+            length = (w.value & 0x0F) * 0x800u;
+    }
+    if (!stores) return;
+    if (length < 4) length = 4;  // EDL 0: one frame
+    const uint32_t size = (high - low) * 0x100u + length;
+    ring_start_ = static_cast<uint16_t>(low * 0x100u);
+    ring_size_ = size < 0x10000 ? size : 0x10000;
+}
+
+uint8_t Dsp::read_echo_ring(uint16_t addr, uint64_t cycle) {
+    using dsp_ram_timing::kEchoWriteTick;
+    const int64_t now = static_cast<int64_t>(cycle);
+    // Samples whose stores are all made by now; no CPU store or register write reaching
+    // them is still to come.
+    catch_up(now, kEchoWriteTick[1]);
+    if (next_due_ + kEchoWriteTick[0] <= now) {
+        // The next sample's left store is made, its right one not yet.
+        const unsigned right = echo_frame_address() + 2;
+        const uint8_t before[2] = {ram_[right], ram_[right + 1]};
+        catch_up(now, kEchoWriteTick[0]);
+        if (static_cast<unsigned>(addr) - right < 2) return before[addr - right];
+    }
+    return ram_[addr];
 }
 
 void Dsp::decode_register(int addr) {
@@ -117,12 +268,14 @@ void Dsp::run_until(uint64_t cycle) {
 void Dsp::run_next_sample() {
     run_sample();
     next_due_ += 32;
+    if (queued_) apply_due_writes();
 }
 
 void Dsp::catch_up(int64_t cycle, int offset) {
     while (cycle - offset >= next_due_) {
         run_sample();
         next_due_ += 32;
+        if (queued_) apply_due_writes();
     }
     if (ram_log_)
         ram_log_->forget_before(static_cast<uint64_t>(next_due_ + dsp_ram_timing::kEarliestTick));

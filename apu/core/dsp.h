@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "dsp_rate_clock.h"
+#include "dsp_registers.h"
 #include "dsp_voice.h"
 #include "ram_write_log.h"
 #include "synthesis_options.h"
@@ -26,7 +27,7 @@ public:
     // The CPU's stores since the last catch-up, for the hardware's behaviour: each RAM access
     // of a sample then sees RAM as it was at that access's own cycle (dsp_ram_timing.h).
     // Null (game-music-emu's behaviour): every access sees RAM as it is at the catch-up.
-    void attach_ram_log(RamWriteLog* log) { ram_log_ = log; }
+    void attach_ram_log(RamWriteLog* log);
 
     // Power-on state.
     void power_on();
@@ -37,10 +38,24 @@ public:
 
     // Register file access through $F2/$F3. `addr` is 0..0x7F (the caller mirrors
     // 0x80..0xFF to reads of 0..0x7F and drops writes there).
+    //
+    // With the RAM log attached (the hardware's behaviour) a sample is computed only once
+    // the CPU has passed all its RAM accesses; a write waits in a queue, with the sample it
+    // first reaches, until then. A read of ENVX, OUTX or ENDX whose sample is not computed
+    // yet sees it as made from RAM as it stands at the read, without keeping it.
+    // Without the log, every access catches the DSP up to it, as game-music-emu does.
     uint8_t read(uint8_t addr, uint64_t cycle);
-    // Whether a read of `addr` at `cycle` would find every sample it waits for already run.
+    // Whether a read of `addr` at `cycle` would compute no sample for good first.
     bool ready_for(uint8_t addr, uint64_t cycle) const;
     void write(uint8_t addr, uint8_t value, uint64_t cycle);
+
+    // Where the echo unit may store until the next register write: `echo_ring_size()`
+    // bytes from `echo_ring_start()`, wrapping at 64 KB; none without the RAM log, whose
+    // behaviour has the CPU see the echo stores as they happen.
+    uint16_t echo_ring_start() const { return ring_start_; }
+    uint32_t echo_ring_size() const { return ring_size_; }
+    // What a CPU read at `cycle` of `addr` in the ring sees: every echo store made by then.
+    uint8_t read_echo_ring(uint16_t addr, uint64_t cycle);
 
     // Advance to `cycle`, producing every sample that no access at or after `cycle` can
     // still change (those due up to dsp_timing::kLatestOffset cycles before it).
@@ -54,8 +69,9 @@ public:
     void set_output(int16_t* stereo, size_t frames);
     size_t frames_written() const { return out_written_; }
 
-    // The register file as the song sees it (ENVX, OUTX, ENDX current).
-    const uint8_t* registers() const { return regs_; }
+    // The register file as the song sees it (ENVX, OUTX, ENDX current, queued writes
+    // included).
+    const uint8_t* registers() const;
 
     // Muted voices (bit n = voice n) still run and still feed pitch modulation, ENVX and
     // OUTX; they only leave the mix.
@@ -82,7 +98,21 @@ public:
 
 private:
     void catch_up(int64_t cycle, int offset);
+    // A write as the sample due next and those after see it.
+    void store_register(uint8_t addr, uint8_t value);
+    // Stores the queued writes that reach the sample due next.
+    void apply_due_writes();
+    // The newest queued value of `addr`, or -1.
+    int queued_value(uint8_t addr) const;
+    // `addr` (ENVX, OUTX or ENDX) after the sample due next, which is not kept.
+    uint8_t value_after_next_sample(uint8_t addr) const;
+    // Whether the sample due next certainly leaves ENDX as it is (most do), so that a read
+    // waiting for it need not make it.
+    bool next_sample_keeps_endx() const;
+    void refresh_echo_ring();
     void run_sample();
+    // A sample's key polling, clocks and voices; run_sample goes on to the echo stage.
+    void run_sample_voices(int32_t mix[4]);
     void run_voices(int32_t mix[4]);
     // Plain: every voice option is at the hardware's default, so none is looked at.
     template <bool Plain>
@@ -166,6 +196,13 @@ private:
     alignas(16) int16_t fir_taps_[8] = {};  // the FIR registers, sign-extended
     int echo_offset_ = 0;
     int echo_length_ = 0;
+    // The frame the echo unit reads and stores on the next sample.
+    unsigned echo_frame_address() const {
+        return (regs_[dsp_reg::kEsa] * 0x100u + echo_offset_) & 0xFFFF;
+    }
+    uint16_t ring_start_ = 0;
+    uint32_t ring_size_ = 0;
+    bool ring_from_queue_ = false;  // queued writes widened the ring
 
     bool key_sample_ = false;  // key-on/off are polled on every other sample
     int key_on_pending_ = 0;   // KON bits written and not yet acted on
@@ -174,6 +211,18 @@ private:
     int noise_ = 0x4000;
 
     int64_t next_due_ = 0;  // cycle at which the next sample is computed
+
+    // Register writes not yet reaching the sample due next, oldest first; `due` is the write's
+    // cycle less the register's offset: the write reaches the samples due after it.
+    struct QueuedWrite {
+        int64_t due;
+        uint8_t addr;
+        uint8_t value;
+    };
+    static constexpr int kQueueCapacity = 64;
+    QueuedWrite queue_[kQueueCapacity];
+    int queued_ = 0;
+    mutable uint8_t view_[128] = {};  // registers() with the queue applied
 
     int16_t* out_ = nullptr;
     size_t out_capacity_ = 0;

@@ -123,7 +123,7 @@ void Dsp::run_echo_logged(const int32_t mix[4], unsigned addr) {
 
 template <bool Plain>
 void Dsp::run_echo(const int32_t mix[4]) {
-    const unsigned addr = (regs_[kEsa] * 0x100u + echo_offset_) & 0xFFFF;
+    const unsigned addr = echo_frame_address();
     if (echo_offset_ == 0) echo_length_ = (regs_[kEdl] & 0x0F) * 0x800;
     echo_offset_ += 4;
     if (echo_offset_ >= echo_length_) echo_offset_ = 0;

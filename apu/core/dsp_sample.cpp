@@ -17,6 +17,15 @@
 using namespace dsp_reg;
 
 void Dsp::run_sample() {
+    int32_t mix[4] = {0, 0, 0, 0};  // main left/right, echo left/right
+    run_sample_voices(mix);
+    if (plain_echo_)
+        run_echo<true>(mix);
+    else
+        run_echo<false>(mix);
+}
+
+void Dsp::run_sample_voices(int32_t mix[4]) {
     key_sample_ = !key_sample_;
     if (key_sample_) {
         key_on_pending_ &= ~key_on_;
@@ -30,12 +39,7 @@ void Dsp::run_sample() {
         noise_ = (feedback & 0x4000) ^ (noise_ >> 1);
     }
 
-    int32_t mix[4] = {0, 0, 0, 0};  // main left/right, echo left/right
     run_voices(mix);
-    if (plain_echo_)
-        run_echo<true>(mix);
-    else
-        run_echo<false>(mix);
 }
 
 void Dsp::set_options(const SynthesisOptions& options) {

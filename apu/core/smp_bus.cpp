@@ -42,6 +42,7 @@ void SmpBus::update_ranges() {
     const bool logs = !quirks_ && !flat_;
     if (logs != logs_stores_) ram_log_.clear();
     logs_stores_ = logs;
+    update_plain_reads();
     write_slow_from_ = trace_ ? 0 : rom_mapped_ && !flat_ && quirks_ ? kBootRomBase : 0x10000;
 }
 
@@ -155,13 +156,59 @@ bool SmpBus::dsp_ready_for(uint8_t reg, uint64_t cycle) const {
     return !dsp_ || dsp_->ready_for(reg, dsp_clock_.to_dsp(cycle));
 }
 
+void SmpBus::sync_echo_ring() {
+    const bool logged = dsp_ && logs_stores_;
+    if ((logged ? dsp_->echo_ring_start() : 0u) != ring_start_ ||
+        (logged ? dsp_->echo_ring_size() : 0u) != ring_size_)
+        update_plain_reads();
+}
+
+void SmpBus::update_plain_reads() {
+    const uint32_t start = dsp_ && logs_stores_ ? dsp_->echo_ring_start() : 0;
+    const uint32_t size = dsp_ && logs_stores_ ? dsp_->echo_ring_size() : 0;
+    ring_start_ = start;
+    ring_size_ = size;
+    if (size == 0) {
+        plain_from_ = 0;
+        plain_size_ = rom_from_;
+        low_slow_from_ = 0xF0;
+        low_slow_size_ = 0x10;
+        return;
+    }
+    // The longest run clear of the ring and the ROM starts where one of them ends.
+    plain_from_ = 0;
+    plain_size_ = 0;
+    const uint32_t starts[2] = {(start + size) & 0xFFFF, 0};
+    for (const uint32_t from : starts) {
+        if (in_echo_ring(uint16_t(from)) || from >= rom_from_) continue;
+        uint32_t run = ((start - from) & 0xFFFF) ? (start - from) & 0xFFFF : 0x10000;
+        if (rom_from_ < 0x10000 && rom_from_ - from < run) run = rom_from_ - from;
+        if (run > plain_size_) {
+            plain_from_ = from;
+            plain_size_ = run;
+        }
+    }
+    // The direct and stack pages: the I/O page and any of the ring below $0200.
+    uint32_t low = 0xF0, high = 0x100;
+    for (uint32_t addr = 0; addr < 0x200; addr += 4)
+        if (in_echo_ring(uint16_t(addr))) {
+            if (addr < low) low = addr;
+            if (addr + 4 > high) high = addr + 4;
+        }
+    low_slow_from_ = low;
+    low_slow_size_ = high - low;
+}
+
 SPC_HOT void SmpBus::write_io(unsigned reg, uint8_t value) {
     switch (reg) {
     case kControl: write_control(value); break;
     case kDspAddr: dsp_addr_ = value; break;
     case kDspData:
         // Above $7F the write changes nothing, but it still brings the DSP up to its time.
-        if (dsp_) dsp_->write(dsp_addr_, value, dsp_clock_.to_dsp(cycle_));
+        if (dsp_) {
+            dsp_->write(dsp_addr_, value, dsp_clock_.to_dsp(cycle_));
+            sync_echo_ring();
+        }
         break;
     case kPort0:
     case kPort0 + 1:
@@ -210,7 +257,10 @@ uint8_t SmpBus::read_slow(uint16_t addr) {
         return value;
     }
     if (in_io_page(addr)) return read_io(addr & 0x0F);
-    return kBootRom[addr - kBootRomBase];
+    if (addr >= rom_from_) return kBootRom[addr - kBootRomBase];
+    // The processor's other slow reads (see plain_read_from).
+    if (in_echo_ring(addr)) return dsp_->read_echo_ring(addr, dsp_clock_.to_dsp(cycle_));
+    return ram_[addr];
 }
 
 void SmpBus::write_slow(uint16_t addr, uint8_t value) {

@@ -130,6 +130,22 @@ public:
         write_slow(addr, value);
     }
     void record_idle() { record(0, 0, BusEvent::Idle); }
+    // Where the DSP may store echo while stores are logged: a read there sees its stores up
+    // to the read's cycle (see Dsp::read_echo_ring). The processor's data reads take the slow
+    // path outside [plain_read_from, + plain_read_size) (modulo 64 KB: the longest stretch
+    // clear of the ROM and the ring; the I/O page is checked apart), and in the direct and
+    // stack pages inside [low_slow_from, + low_slow_size), which covers the I/O page and the
+    // ring there.
+    // Instruction fetches do not look: code does not run from the echo buffer.
+    bool in_echo_ring(uint16_t addr) const {
+        return static_cast<uint16_t>(addr - ring_start_) < ring_size_;
+    }
+    // To be called whenever the DSP's ring may have moved (a register write, a load).
+    void sync_echo_ring();
+    uint32_t plain_read_from() const { return plain_from_; }
+    uint32_t plain_read_size() const { return plain_size_; }
+    uint32_t low_slow_from() const { return low_slow_from_; }
+    uint32_t low_slow_size() const { return low_slow_size_; }
     // The DSP address register ($F2), and what a read of DSP register `reg` (0..0x7F) at
     // `cycle` gives, as a read of $F3 would; whether that read would run the DSP on first.
     uint8_t dsp_address() const { return dsp_addr_; }
@@ -147,6 +163,7 @@ private:
     void update_ranges();
     void record(uint16_t addr, uint8_t value, BusEvent::Kind kind);
     [[gnu::noinline]] void make_room_in_log(uint64_t dsp_cycle);
+    void update_plain_reads();
 
     uint64_t cycle_ = 0;
     SmpDspClock dsp_clock_;
@@ -155,7 +172,10 @@ private:
     // mapped, everything while a flat-mode trace records. The slow path of flat mode is RAM.
     uint32_t read_slow_from_ = 0x10000;
     uint32_t write_slow_from_ = 0x10000;
-    uint32_t rom_from_ = 0x10000;  // where reads see the ROM rather than the RAM
+    uint32_t rom_from_ = 0x10000;              // where reads see the ROM rather than the RAM
+    uint32_t ring_start_ = 0, ring_size_ = 0;  // the DSP's, while stores are logged
+    uint32_t plain_from_ = 0, plain_size_ = 0x10000;
+    uint32_t low_slow_from_ = 0xF0, low_slow_size_ = 0x10;
     bool flat_ = false;
     bool rom_mapped_ = false;
     bool quirks_ = false;

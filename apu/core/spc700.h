@@ -54,11 +54,13 @@ public:
 private:
     // The processor keeps its own copy of the bus clock and of the bus's fast-path limits, so
     // that inside a run they live in machine registers: an access to plain RAM then costs a
-    // compare and a load, and only I/O, the ROM and traced accesses reach the bus's slow path,
-    // which gets the exact cycle passed along.
+    // compare and a load, and only I/O, the ROM, the echo ring and traced accesses reach the
+    // bus's slow path, which gets the exact cycle passed along.
     SPC_HOT uint8_t read(uint16_t addr) {
         ++clock_;
-        if (tracing_ || SmpBus::in_io_page(addr) || addr >= read_slow_from_) return read_slow(addr);
+        if (tracing_ || SmpBus::in_io_page(addr) ||
+            static_cast<uint16_t>(addr - plain_from_) >= plain_size_)
+            return read_slow(addr);
         return ram_[addr];
     }
     SPC_HOT void write(uint16_t addr, uint8_t v) {
@@ -69,9 +71,11 @@ private:
             write_ram(addr, v);
     }
     // The direct page can hold the I/O registers but never the ROM; the stack page neither.
+    // Either may hold echo.
     SPC_HOT uint8_t read_dp(uint16_t addr) {
         ++clock_;
-        if (tracing_ || SmpBus::in_io_page(addr)) return read_slow(addr);
+        if (tracing_ || static_cast<uint16_t>(addr - low_slow_from_) < low_slow_size_)
+            return read_slow(addr);
         return ram_[addr];
     }
     // The read of a store's target that the bus makes before the write. The reference makes
@@ -100,6 +104,7 @@ private:
     SPC_HOT uint8_t read_stack(uint16_t addr) {
         ++clock_;
         if (tracing_) return bus_.read_slow(addr, clock_);
+        if (static_cast<uint16_t>(addr - low_slow_from_) < low_slow_size_) return read_slow(addr);
         return ram_[addr];
     }
     SPC_HOT void write_stack(uint16_t addr, uint8_t v) {
@@ -133,6 +138,10 @@ private:
     SPC_HOT void load_bus_limits() {
         read_slow_from_ = bus_.read_slow_from();
         write_slow_from_ = bus_.write_slow_from();
+        plain_from_ = bus_.plain_read_from();
+        plain_size_ = bus_.plain_read_size();
+        low_slow_from_ = bus_.low_slow_from();
+        low_slow_size_ = bus_.low_slow_size();
         // An instruction starting at 0x100 + n, n below this, has all its bytes in plain RAM.
         // None while a round is watched: it takes the checked dispatch.
         plain_code_span_ = read_slow_from_ >= 0x103 && !watching_ ? read_slow_from_ - 0x102 : 0;
@@ -306,6 +315,11 @@ private:
     uint8_t* ram_ = nullptr;
     bool logs_stores_ = false;
     uint32_t read_slow_from_ = 0, write_slow_from_ = 0;
+    // Data reads are plain RAM inside [plain_from_, + plain_size_) (modulo 64 KB) outside the
+    // I/O page, and in the direct and stack pages outside [low_slow_from_, + low_slow_size_):
+    // clear of the ROM and of where the DSP stores echo (see SmpBus).
+    uint32_t plain_from_ = 0, plain_size_ = 0;
+    uint32_t low_slow_from_ = 0, low_slow_size_ = 0;
     bool tracing_ = false;
     uint32_t plain_code_span_ = 0;  // see load_bus_limits
     bool plain_code_ = false;       // the current instruction lies in plain RAM

@@ -53,7 +53,11 @@ SPC_HOT void Spc700::follow_watch() {
 }
 
 SPC_HOT void Spc700::note_watched_read(uint16_t addr, uint8_t value) {
-    if (!SmpBus::in_io_page(addr)) return;  // the ROM
+    if (!SmpBus::in_io_page(addr)) {
+        // The ROM, or where the DSP stores echo, which changes as it runs.
+        if (bus_.in_echo_ring(addr)) watch_spoiled_ = true;
+        return;
+    }
     // DSP registers change as the DSP runs, and a counter read as 0 stays 0 until its timer's
     // next count (anything else read there changes the loop's state); the other registers
     // read the same while the processor runs.

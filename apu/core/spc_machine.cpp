@@ -39,6 +39,7 @@ void SpcMachine::power_on() {
     cpu_.set_registers(regs);
     cpu_.set_halted(false);
     dsp_.power_on();
+    bus_.sync_echo_ring();
     now_ = 0;
     dsp_target_ = 0;
     ticks_ = 0;
@@ -62,6 +63,7 @@ bool SpcMachine::load_snapshot(const uint8_t* image, size_t size) {
     std::memcpy(extra_ram_, image + s::kExtraRam, sizeof extra_ram_);
     bus_.restore_io_from_ram();
     dsp_.load_registers(image + s::kDspRegisters, 0);
+    bus_.sync_echo_ring();
     clear_echo_buffer(ram, image + s::kDspRegisters);
     now_ = 0;
     dsp_target_ = 0;
@@ -74,6 +76,7 @@ void SpcMachine::set_reference_quirks(bool on) {
     bus_.set_reference_quirks(on);
     // The hardware's DSP sees each CPU store at its own cycle; the reference's, at catch-up.
     dsp_.attach_ram_log(bus_.ram_write_log());
+    bus_.sync_echo_ring();
 }
 
 void SpcMachine::set_speed(uint32_t speed) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "dsp_ram_timing.h"
+#include "dsp_register_timing.h"
+#include "spc_file_layout.h"
 #include "fuzz_case.h"
 #include "random_case.h"
 #include "spc_image_builder.h"
@@ -104,7 +106,9 @@ public:
     // first block.
     static constexpr uint64_t kDue = 32 * 100 + 1;
 
-    explicit RamStoreRig(bool reference) : m_(std::make_unique<SpcMachine>()) {
+    // Stopped at `run_to` instead where given.
+    explicit RamStoreRig(bool reference, uint64_t run_to = kDue - 64)
+        : m_(std::make_unique<SpcMachine>()) {
         SpcImageBuilder b;
         std::vector<uint8_t> brr;
         for (int block = 0; block < 8; ++block) {
@@ -123,7 +127,7 @@ public:
         m_->set_reference_quirks(reference);
         const std::vector<uint8_t> image = b.build();
         EXPECT_TRUE(m_->load_snapshot(image.data(), image.size()));
-        m_->run_cycles(kDue - 64);  // samples up to kDue - 96 computed, kDue - 64 not yet
+        m_->run_cycles(run_to);  // by default samples up to kDue - 96 computed, kDue - 64 not yet
     }
 
     // A CPU store at exactly `cycle`.
@@ -132,8 +136,20 @@ public:
         m_->bus().set_cycle(cycle - 1);
         m_->bus().write(addr, value);
     }
+    // DSP register accesses through $F2/$F3, the data port's at exactly `cycle`.
+    void write_register_at(uint64_t cycle, uint8_t reg, uint8_t value) {
+        store_at(cycle - 1, 0x00F2, reg);
+        store_at(cycle, 0x00F3, value);
+    }
+    uint8_t read_register_at(uint64_t cycle, uint8_t reg) {
+        store_at(cycle - 1, 0x00F2, reg);
+        m_->bus().set_cycle(cycle - 1);
+        return m_->bus().read(0x00F3);
+    }
+    uint8_t dsp_register(uint8_t reg) const { return m_->dsp().registers()[reg]; }
     // Computes every sample up to the one due at kDue, and no further.
     void run_through_due_sample() { m_->dsp().run_until(kDue + 29); }
+    void run_through_sample(uint64_t due) { m_->dsp().run_until(due + 29); }
     void run_through_next_sample() { m_->dsp().run_until(kDue + 32 + 29); }
 
     const DspVoice& voice() const { return m_->dsp().voice(kVoice); }
@@ -148,6 +164,11 @@ struct StoreCase {
     int tick;   // of the store, from kDue
     bool seen;  // by the sample due at kDue (the hardware: stored before the DSP's access)
 };
+
+std::string hex(unsigned value) {
+    const char* digits = "0123456789ABCDEF";
+    return std::string("$") + digits[value >> 4 & 15] + digits[value & 15];
+}
 
 std::string describe(const StoreCase& c) {
     return std::string(c.reference ? "reference" : "hardware") + ", store at tick " +
@@ -198,6 +219,138 @@ TEST(DspRamTiming, EchoStoreAndCpuStoreToTheSameByteKeepTheirOrder) {
         rig.store_at(RamStoreRig::kDue + c.store.tick, c.addr, 0x5A);
         rig.run_through_due_sample();
         EXPECT_EQ(rig.ram(c.addr), c.store.seen ? 0x00 : 0x5A) << describe(c.store);
+    }
+}
+
+TEST(DspRamTiming, RegisterAccessesLeaveTheSampleToTheCyclesOfItsRamAccesses) {
+    // A register the DSP picks up early in its period, or one it stores late, is accessed at
+    // the first cycle at which the access decides about the sample due at kDue; the CPU
+    // store that follows, still before the DSP's RAM access, is seen by it. game-music-emu's
+    // DSP computes the whole sample at the register access and misses the store.
+    const uint16_t frame = RamStoreRig::kEchoPage << 8;
+    struct AccessCase {
+        bool write;
+        uint8_t reg;
+        uint8_t value;  // written: the value the register already holds
+    };
+    const AccessCase accesses[] = {
+        {true, 0x5D, RamStoreRig::kDirPage},  // DIR
+        {true, 0x5C, 0x00},                   // KOFF
+        {true, 0x4D, 0x00},                   // EON
+        {false, 0x18, 0},                     // ENVX and OUTX of the voice, ENDX
+        {false, 0x19, 0},
+        {false, 0x7C, 0},
+    };
+    for (const bool reference : {false, true}) {
+        for (const AccessCase& a : accesses) {
+            const std::string where = std::string(reference ? "reference" : "hardware") +
+                                      (a.write ? ", write of " : ", read of ") + hex(a.reg);
+            RamStoreRig rig(reference);
+            const uint64_t at = RamStoreRig::kDue + dsp_timing::register_offset(a.reg);
+            if (a.write) {
+                // Then an end flag into the header of the block being played, just before
+                // the voice reads it.
+                const uint16_t header = rig.voice().brr_addr;
+                rig.write_register_at(at, a.reg, a.value);
+                rig.store_at(RamStoreRig::kDue +
+                                 dsp_ram_timing::header_tick(RamStoreRig::kVoice) - 1,
+                             header, 0xB1);
+                rig.run_through_due_sample();
+                EXPECT_EQ(rig.voice().envelope == 0, !reference) << where;
+            } else {
+                // Then a store into the echo frame just before the echo unit stores over it.
+                const uint8_t read = rig.read_register_at(at, a.reg);
+                rig.store_at(RamStoreRig::kDue + dsp_ram_timing::kEchoWriteTick[0] - 1, frame,
+                             0x5A);
+                rig.run_through_due_sample();
+                EXPECT_EQ(rig.ram(frame), reference ? 0x5A : 0x00) << where;
+                // What the read saw is what the sample, made later, leaves there.
+                EXPECT_EQ(read, rig.dsp_register(a.reg)) << where;
+            }
+        }
+    }
+}
+
+// A program reading the echo frame (EDL 0: four bytes at ESA, stored on every sample) after
+// `lead` cycles and copying what it read to port 0. Nothing sounds and there is no
+// feedback, so the echo unit stores zeros over the frame's 0x5A.
+struct EchoReadCase {
+    bool reference;
+    uint8_t esa;
+    std::vector<uint8_t> read;  // an instruction loading A
+    unsigned lead;              // cycles before it starts (at least 2)
+    uint8_t seen;
+};
+
+uint8_t port_after_echo_read(const EchoReadCase& c) {
+    constexpr uint16_t kCode = 0x1000;
+    // NOPs (two cycles each), after a MOV A,$F8 (three) for an odd lead.
+    std::vector<uint8_t> code;
+    if (c.lead % 2) code.insert(code.end(), {0xE4, 0xF8});
+    code.insert(code.end(), (c.lead - (c.lead % 2) * 3) / 2, 0x00);
+    code.insert(code.end(), c.read.begin(), c.read.end());
+    code.insert(code.end(), {0xC4, 0xF4, 0x2F, 0xFE});  // MOV $F4,A; BRA self
+    SpcImageBuilder b;
+    b.put(kCode, code)
+        .put(uint16_t(c.esa << 8), {0x5A, 0x5A, 0x5A, 0x5A})
+        .preset(0x6D, c.esa)
+        .preset(0x7D, 0x00)
+        .preset(0x6C, 0x00);  // echo writes on
+    std::vector<uint8_t> image = b.build();
+    image[spc_snapshot::kPcLow] = uint8_t(kCode);
+    image[spc_snapshot::kPcHigh] = uint8_t(kCode >> 8);
+    image[spc_snapshot::kSp] = 0xFF;  // a pop reads $0100
+    SpcMachine m;
+    m.set_reference_quirks(c.reference);
+    EXPECT_TRUE(m.load_snapshot(image.data(), image.size()));
+    m.run_cycles(400);
+    return m.output_ports()[0];
+}
+
+TEST(DspRamTiming, CpuReadsOfTheEchoFrameSeeTheEchoStoresUpToTheirCycle) {
+    // The first sample is due at 33: its left store at 33 + 29, its right one a cycle later.
+    // An absolute load reads on its fourth cycle.
+    const unsigned left = 33 + dsp_ram_timing::kEchoWriteTick[0] - 4;
+    const unsigned right = 33 + dsp_ram_timing::kEchoWriteTick[1] - 4;
+    const std::vector<uint8_t> left_low = {0xE5, 0x00, 0x50};   // MOV A,!$5000
+    const std::vector<uint8_t> right_low = {0xE5, 0x02, 0x50};  // MOV A,!$5002
+    const EchoReadCase cases[] = {
+        {false, 0x50, left_low, left - 1, 0x5A},
+        {false, 0x50, left_low, left, 0x00},
+        {false, 0x50, right_low, right - 1, 0x5A},
+        {false, 0x50, right_low, right, 0x00},
+        // The direct page and the stack page hold the frame: the other ways of reading.
+        {false, 0x00, {0xE4, 0x03}, 200, 0x00},  // MOV A,$03
+        {false, 0x01, {0xAE}, 200, 0x00},        // POP A
+        // game-music-emu's DSP stores only when it next catches up.
+        {true, 0x50, left_low, 200, 0x5A},
+        {true, 0x01, {0xAE}, 200, 0x5A},
+    };
+    for (const EchoReadCase& c : cases)
+        EXPECT_EQ(port_after_echo_read(c), c.seen)
+            << (c.reference ? "reference" : "hardware") << ", ESA " << hex(c.esa)
+            << ", read after " << c.lead << " cycles";
+}
+
+TEST(DspRamTiming, EndFlagReadBeforeItsSampleIsMadeIsTheSampleOwn) {
+    // The voice's last block ends the sample (end and loop): find the sample that sets its
+    // ENDX flag, then read ENDX around the cycle from which a read waits for that sample,
+    // which is not made yet then.
+    const uint8_t flag = 1 << RamStoreRig::kVoice;
+    uint64_t due = RamStoreRig::kDue;
+    {
+        RamStoreRig rig(false);
+        while (!(rig.dsp_register(0x7C) & flag) && due < 32 * 4000) {
+            rig.run_through_sample(due);
+            if (!(rig.dsp_register(0x7C) & flag)) due += 32;
+        }
+        ASSERT_TRUE(rig.dsp_register(0x7C) & flag) << "the voice never ended its sample";
+    }
+    const uint64_t from = due + dsp_timing::register_offset(0x7C);
+    for (const uint64_t at : {from - 1, from}) {
+        RamStoreRig rig(false, due - 64);
+        EXPECT_EQ(rig.read_register_at(at, 0x7C) & flag, at >= from ? flag : 0)
+            << "read at " << at << ", the sample due at " << due;
     }
 }
 
