@@ -115,15 +115,11 @@ void Dsp::run_until(uint64_t cycle) {
 }
 
 void Dsp::run_next_sample() {
-    run_sample();
-    next_due_ += 32;
+    run_samples(1);
 }
 
 void Dsp::catch_up(int64_t cycle, int offset) {
-    while (cycle - offset >= next_due_) {
-        run_sample();
-        next_due_ += 32;
-    }
+    if (cycle - offset >= next_due_) run_samples((cycle - offset - next_due_) / 32 + 1);
     if (ram_log_)
         ram_log_->forget_before(static_cast<uint64_t>(next_due_ + dsp_ram_timing::kEarliestTick));
 }

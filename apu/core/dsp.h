@@ -82,24 +82,31 @@ public:
 
 private:
     void catch_up(int64_t cycle, int offset);
-    void run_sample();
-    void run_voices(int32_t mix[4]);
-    // Plain: every voice option is at the hardware's default, so none is looked at.
-    template <bool Plain>
-    void run_voices_as(int32_t mix[4]);
+    // Computes the next `count` samples and advances the clock past them. Between two
+    // register accesses only RAM can change the voices, so a run of samples is computed
+    // voice by voice (each voice for every sample, then the next), then echo sample by
+    // sample.
+    void run_samples(int64_t count);
+    static constexpr int kBatch = 64;  // samples computed voice by voice at most
+    struct Batch;
     struct VoiceShared;
-    // One voice's sample; returns its output, which modulates the next voice's pitch.
     template <bool Plain>
-    int run_voice(int i, const VoiceShared& s, int32_t mix[4], int previous_output);
+    void run_batch(int n);
+    // Voice i over samples [from, to) of the batch. `modulator` holds the previous voice's
+    // outputs when PMON applies; the voice's own go to `out` when the next voice needs them.
+    template <bool Plain>
+    void run_voice_span(int i, const VoiceShared& s, Batch& b, int from, int to,
+                        const int32_t* modulator, int32_t* out);
     // A voice's output from its four interpolation inputs and the envelope.
     template <bool Plain>
-    int interpolate(const int16_t* in, int frac, int bit, const VoiceShared& s, int env) const;
+    int interpolate(const int16_t* in, int frac, int bit, const VoiceShared& s, int env,
+                    int noise) const;
     // OUTX of a voice left stale while unheard, from what it would have been made of.
     void resolve_outx(int voice);
-    // Rare steps of a voice, out of the loop's way.
-    [[gnu::noinline]] void start_up_step(int i, unsigned dir);
-    [[gnu::noinline]] void apply_keys(int i);
-    [[gnu::noinline]] void left_end_block(int i, unsigned dir);
+    // Rare steps of a voice, out of the loop's way; `due` is the cycle of its sample.
+    [[gnu::noinline]] void start_up_step(int i, unsigned dir, int64_t due);
+    [[gnu::noinline]] void apply_keys(int i, int key_on, int key_off);
+    [[gnu::noinline]] void left_end_block(int i, unsigned dir, int64_t due);
     // Recomputes active_ from the voices' states.
     void refresh_active();
     // Plain: every echo option is at the hardware's default.
@@ -114,12 +121,13 @@ private:
     void decode_register(int addr);
     void update_volume(int voice);
     // RAM as the access at `tick` of the sample being computed sees it.
-    uint8_t ram_at(unsigned addr, int tick) const {
-        return ram_log_ ? ram_log_->read(ram_, uint16_t(addr), uint64_t(next_due_ + tick))
-                        : ram_[addr & 0xFFFF];
-    }
+    uint8_t ram_at(unsigned addr, int tick) const { return ram_at_cycle(addr, next_due_ + tick); }
     uint16_t ram16_at(unsigned addr, int tick) const {
         return static_cast<uint16_t>(ram_at(addr, tick) | ram_at(addr + 1, tick) << 8);
+    }
+    uint8_t ram_at_cycle(unsigned addr, int64_t cycle) const {
+        return ram_log_ ? ram_log_->read(ram_, uint16_t(addr), uint64_t(cycle))
+                        : ram_[addr & 0xFFFF];
     }
     // The echo frame at `addr` through the log: its inputs, and the unit's new values stored.
     [[gnu::noinline]] void read_echo_frame(unsigned addr, int16_t in[2]) const;
@@ -139,8 +147,12 @@ private:
         int env;
         bool exact;
     };
-    UnheardOutput unheard_[kVoices] = {};
+    using UnheardOutputs = UnheardOutput[kVoices];
+    UnheardOutputs unheard_ = {};
     int stale_outx_ = 0;  // voices whose OUTX awaits resolve_outx
+    int64_t batch_due_ = 0;  // cycle of the first sample of the batch being computed
+    // Batches left to compute sample by sample after a voice read RAM the echo writes.
+    int echo_overlap_wait_ = 0;
     bool plain_voices_ = true;  // options_ leaves the voice loop as the hardware's
     bool plain_echo_ = true;    // and the echo stage
     // Weighs the voice's peak output by its volume before the volume changes.

@@ -7,8 +7,9 @@
 #include "dsp_voice.h"
 
 // `env` is the level the step starts from (the stored level, or 0 after an end block or
-// soft reset).
-inline void dsp_step_envelope(DspVoice& v, const DspRateClock& rates, int env) {
+// soft reset); `at` is the rate clock on the sample of the step.
+inline void dsp_step_envelope(DspVoice& v, const DspRateClock& rates,
+                              const DspRateClock::Counts& at, int env) {
     const int adsr1 = v.adsr1;
     int data = v.adsr2;
     int rate;
@@ -17,7 +18,7 @@ inline void dsp_step_envelope(DspVoice& v, const DspRateClock& rates, int env) {
             env -= 1;
             env -= env >> 8;
             v.hidden_envelope = env;
-            if (rates.fires(data & 0x1F)) v.envelope = env;
+            if (rates.fires(data & 0x1F, at)) v.envelope = env;
             return;
         }
         if (v.mode == EnvelopeMode::Decay) {
@@ -58,5 +59,5 @@ inline void dsp_step_envelope(DspVoice& v, const DspRateClock& rates, int env) {
         env = env < 0 ? 0 : 0x7FF;
         if (v.mode == EnvelopeMode::Attack) v.mode = EnvelopeMode::Decay;
     }
-    if (rates.fires(rate)) v.envelope = env;
+    if (rates.fires(rate, at)) v.envelope = env;
 }
