@@ -97,6 +97,9 @@ private:
     template <bool Plain>
     void run_voice_span(int i, const VoiceShared& s, Batch& b, int from, int to,
                         const int32_t* modulator, int32_t* out);
+    int run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
+                   int header, struct DspEnvelope& envelope, int& position, uint32_t& peak,
+                   int& envx, int& outx);
     // A voice's output from its four interpolation inputs and the envelope.
     template <bool Plain>
     int interpolate(const int16_t* in, int frac, int bit, const VoiceShared& s, int env,
@@ -105,7 +108,6 @@ private:
     void resolve_outx(int voice);
     // Rare steps of a voice, out of the loop's way; `due` is the cycle of its sample.
     [[gnu::noinline]] void start_up_step(int i, unsigned dir, int64_t due);
-    [[gnu::noinline]] void apply_keys(int i, int key_on, int key_off);
     [[gnu::noinline]] void left_end_block(int i, unsigned dir, int64_t due);
     // Recomputes active_ from the voices' states.
     void refresh_active();

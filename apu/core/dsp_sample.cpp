@@ -44,6 +44,7 @@ struct Dsp::VoiceShared {
 struct Dsp::Batch {
     int n;
     int key_on_any;  // voices keyed on on some sample of the batch
+    int keys_any;    // voices keyed on or off on some sample
     uint8_t key_on[kBatch];   // KON and KOFF as acted on, 0 off the polling samples
     uint8_t key_off[kBatch];
     int16_t noise[kBatch];
@@ -77,6 +78,7 @@ void Dsp::run_batch(int n) {
     Batch b;
     b.n = n;
     b.key_on_any = 0;
+    b.keys_any = 0;
     const int flg = regs_[kFlg];
     for (int k = 0; k < n; ++k) {
         key_sample_ = !key_sample_;
@@ -88,6 +90,7 @@ void Dsp::run_batch(int n) {
             b.key_on[k] = static_cast<uint8_t>(key_on_);
             b.key_off[k] = static_cast<uint8_t>(key_off_);
             b.key_on_any |= key_on_;
+            b.keys_any |= key_on_ | key_off_;
         }
         rates_.tick();
         if (rates_.fires(flg & 0x1F)) {
@@ -130,7 +133,6 @@ void Dsp::run_batch(int n) {
     alignas(16) int32_t outputs[2][kBatch];
     auto run_voices = [&](int from, int to) {
         const int32_t* modulator = nullptr;
-#pragma GCC unroll 8
         for (int i = 0; i < kVoices; ++i) {
             int32_t* out = ((s.pmon >> (i + 1)) & 1) ? outputs[i & 1] : nullptr;
             run_voice_span<Plain>(i, s, b, from, to, modulator, out);
@@ -179,7 +181,7 @@ void Dsp::run_batch(int n) {
 }
 
 template <bool Plain>
-[[gnu::always_inline]] inline void Dsp::run_voice_span(int i, const VoiceShared& s, Batch& b,
+void Dsp::run_voice_span(int i, const VoiceShared& s, Batch& b,
                                                        int from, int to,
                                                        const int32_t* modulator, int32_t* out) {
     DspVoice& v = voices_[i];
@@ -230,9 +232,19 @@ template <bool Plain>
         }
     };
 
+    // The state every sample changes, in locals; the voice is brought up to date around
+    // the rare steps that work on it.
+    DspEnvelope e{v.mode, v.envelope, v.hidden_envelope};
+    int position = v.position;
+    bool active = (active_ & bit) != 0;
+    // Samples of a voice that nothing but its position and envelope change go through a
+    // shorter loop.
+    const bool steady = Plain && !exact && !pitch_modulated;
+
     for (int k = from; k < to; ++k) {
         const int64_t due = batch_due_ + 32 * k;
-        if (!((active_ | b.key_on[k]) & bit)) {
+        const int key_on = b.key_on[k] & bit;
+        if (!active && !key_on) {
             envx = 0;
             outx = 0;
             stale = false;
@@ -247,6 +259,23 @@ template <bool Plain>
         } else if (header_logged) {
             block_header = ram_at_cycle(header_addr, due + dsp_ram_timing::header_tick(i));
         }
+        if (steady && v.kon_delay == 0 && e.mode != EnvelopeMode::Release && !header_logged &&
+            (block_header & s.end_mask) != s.end_value) {
+            int stop = to;
+            if (b.keys_any & bit)
+                for (int j = k; j < to; ++j)
+                    if ((b.key_on[j] | b.key_off[j]) & bit) {
+                        stop = j;
+                        break;
+                    }
+            if (stop > k) {
+                k = run_steady(v, i, s, b, k, stop, block_header, e, position, peak, envx, outx);
+                stale = unheard && envx != 0;
+                if (k >= to) break;
+                --k;  // the loop's step brings it to the sample the steady run left
+                continue;
+            }
+        }
         int header = block_header;
         int pitch = voice_pitch<Plain>(v, pitch_modulated && modulator ? modulator[k] : 0);
         if (v.kon_delay > 0) {
@@ -255,16 +284,22 @@ template <bool Plain>
                 b.check(entry);
                 b.check((entry + 1) & 0xFFFF);
             }
+            v.mode = e.mode;
+            v.envelope = e.level;
+            v.hidden_envelope = e.hidden;
+            v.position = position;
             start_up_step(i, s.dir, due);
+            e = DspEnvelope{v.mode, v.envelope, v.hidden_envelope};
+            position = v.position;
             if (v.kon_delay == 4) header = 0;
             pitch = 0;
         }
 
-        int env = v.envelope;
+        int env = e.level;
         int output = 0;
         envx = env >> 4;
-        const int16_t* taps_in = &v.decoded[v.write_pos + (v.position >> 12)];
-        const int frac = (v.position >> 4) & 0xFF;
+        const int16_t* taps_in = &v.decoded[v.write_pos + (position >> 12)];
+        const int frac = (position >> 4) & 0xFF;
         if (env && unheard) {
             UnheardOutput& u = unheard_[i];
             for (int t = 0; t < 4; ++t) u.in[t] = taps_in[t];
@@ -293,27 +328,35 @@ template <bool Plain>
         if (out) out[k] = output;
 
         if ((header & s.end_mask) == s.end_value) {
-            v.mode = EnvelopeMode::Release;
+            e.mode = EnvelopeMode::Release;
             env = 0;
         }
-        if ((b.key_on[k] | b.key_off[k]) & bit) apply_keys(i, b.key_on[k], b.key_off[k]);
-
-        if (v.kon_delay == 0) {
-            if (v.mode == EnvelopeMode::Release) {
-                env -= 8;
-                if (env <= 0) {
-                    v.envelope = 0;
-                    active_ &= ~bit;
-                    continue;  // a silent released voice stops moving through its sample
-                }
-                v.envelope = env;
-            } else {
-                dsp_step_envelope(v, rates_, b.rates[k], env);
+        if (key_on | (b.key_off[k] & bit)) {
+            if (b.key_off[k] & bit) e.mode = EnvelopeMode::Release;
+            if (key_on) {
+                v.key_on();
+                e.mode = v.mode;
+                active = true;
+                regs_[kEndx] &= static_cast<uint8_t>(~bit);
             }
         }
 
-        const int old_position = v.position;
-        int position = (old_position & 0x3FFF) + pitch;
+        if (v.kon_delay == 0) {
+            if (e.mode == EnvelopeMode::Release) {
+                env -= 8;
+                if (env <= 0) {
+                    e.level = 0;
+                    active = false;
+                    continue;  // a silent released voice stops moving through its sample
+                }
+                e.level = env;
+            } else {
+                dsp_step_envelope(e, v, rates_, b.rates[k], env);
+            }
+        }
+
+        const int old_position = position;
+        position = (old_position & 0x3FFF) + pitch;
         if (!long_steps && position > 0x7FFF) position = 0x7FFF;
         if (old_position >= 0x4000) decode_group(header, due);
         if (long_steps) {
@@ -334,13 +377,97 @@ template <bool Plain>
                 position -= 0x4000;
             }
         }
-        v.position = position;
     }
 
+    v.mode = e.mode;
+    v.envelope = e.level;
+    v.hidden_envelope = e.hidden;
+    v.position = position;
+    active_ = active ? active_ | bit : active_ & ~bit;
     vr[kEnvx] = static_cast<uint8_t>(envx);
     vr[kOutx] = static_cast<uint8_t>(outx);
     stale_outx_ = stale ? stale_outx_ | bit : stale_outx_ & ~bit;
     v.meter.output_peak = peak;
+}
+
+// Samples [from, to) of voice i while it sounds on one BRR block, is neither keyed nor
+// released, takes the plain interpolation and modulates nothing. Returns the sample it
+// stopped before: `to`, or the one after it moved to another block.
+int Dsp::run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
+                    int header, DspEnvelope& envelope, int& position_io, uint32_t& peak_io,
+                    int& envx, int& outx) {
+    const int bit = 1 << i;
+    const bool unheard = (s.unheard & bit) != 0;
+    const bool echoed = (s.eon & bit) != 0;
+    const int pitch = v.pitch;
+    const int volume_left = v.volume_left;
+    const int volume_right = v.volume_right;
+    DspEnvelope e = envelope;
+    int position = position_io;
+    uint32_t peak = peak_io;
+    int env = e.level;
+    int output = 0;
+    int k = from;
+    // Once a step changes nothing, none will before the registers change.
+    bool settled = false;
+    while (k < to) {
+        env = e.level;
+        const int16_t* taps_in = &v.decoded[v.write_pos + (position >> 12)];
+        const int frac = (position >> 4) & 0xFF;
+        if (unheard) {
+            if (env) {
+                UnheardOutput& u = unheard_[i];
+                for (int t = 0; t < 4; ++t) u.in[t] = taps_in[t];
+                u.frac = frac;
+                u.env = env;
+                u.exact = false;
+            }
+        } else {
+            output = ((dsp_gauss_sum(taps_in, dsp_tables::kGaussTaps[frac]) >> 11) * env) >> 11;
+            const int left = output * volume_left;
+            const int right = output * volume_right;
+            int32_t* sum = b.sums[k];
+            sum[0] += left;
+            sum[1] += right;
+            if (echoed) {
+                sum[2] += left;
+                sum[3] += right;
+            }
+            const uint32_t level = static_cast<uint32_t>(output < 0 ? -output : output);
+            peak = std::max(peak, level);
+        }
+        if (!settled) {
+            const DspEnvelope before = e;
+            const int stored = dsp_step_envelope(e, v, rates_, b.rates[k], env);
+            settled = stored == before.level && e.mode == before.mode && e.hidden == before.hidden;
+        }
+
+        const int old_position = position;
+        position = (old_position & 0x3FFF) + pitch;
+        ++k;
+        if (old_position >= 0x4000) {
+            const int64_t due = batch_due_ + 32 * (k - 1);
+            const unsigned at = v.brr_addr + v.brr_offset;
+            b.check(at);
+            b.check((at + 1) & 0xFFFF);
+            const int data =
+                ram_at_cycle(at, due + dsp_ram_timing::header_tick(i)) << 8 |
+                ram_at_cycle((at + 1) & 0xFFFF, due + dsp_ram_timing::second_byte_tick(i));
+            if (dsp_decode_brr_group<false>(v, data, header)) {
+                const unsigned entry = (s.dir + v.source * 4u + 2) & 0xFFFF;
+                b.check(entry);
+                b.check((entry + 1) & 0xFFFF);
+                left_end_block(i, s.dir, due);
+            }
+            if (v.brr_offset == 1) break;  // on to another block: its header is read next
+        }
+    }
+    envx = env >> 4;
+    outx = unheard && env ? outx : (output >> 8) & 0xFF;
+    envelope = e;
+    position_io = position;
+    peak_io = peak;
+    return k;
 }
 
 template <bool Plain>
@@ -401,17 +528,6 @@ void Dsp::start_up_step(int i, unsigned dir, int64_t due) {
     v.envelope = 0;
     v.hidden_envelope = 0;
     v.position = (delay & 3) ? 0x4000 : 0;
-}
-
-void Dsp::apply_keys(int i, int key_on, int key_off) {
-    DspVoice& v = voices_[i];
-    const int bit = 1 << i;
-    if (key_off & bit) v.mode = EnvelopeMode::Release;
-    if (key_on & bit) {
-        v.key_on();
-        active_ |= bit;
-        regs_[kEndx] &= static_cast<uint8_t>(~bit);
-    }
 }
 
 // The voice decoded the last group of an end block: on to the loop block.
