@@ -99,7 +99,9 @@ private:
                         const int32_t* modulator, int32_t* out);
     int run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
                    int header, struct DspEnvelope& envelope, int& position, uint32_t& peak,
-                   int& envx, int& outx);
+                   int& envx, int& outx, bool& stale);
+    int advance_unheard(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
+                        int header, int env, int& position);
     // A voice's output from its four interpolation inputs and the envelope.
     template <bool Plain>
     int interpolate(const int16_t* in, int frac, int bit, const VoiceShared& s, int env,

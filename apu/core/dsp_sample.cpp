@@ -269,8 +269,8 @@ void Dsp::run_voice_span(int i, const VoiceShared& s, Batch& b,
                         break;
                     }
             if (stop > k) {
-                k = run_steady(v, i, s, b, k, stop, block_header, e, position, peak, envx, outx);
-                stale = unheard && envx != 0;
+                k = run_steady(v, i, s, b, k, stop, block_header, e, position, peak, envx, outx,
+                               stale);
                 if (k >= to) break;
                 --k;  // the loop's step brings it to the sample the steady run left
                 continue;
@@ -395,7 +395,7 @@ void Dsp::run_voice_span(int i, const VoiceShared& s, Batch& b,
 // stopped before: `to`, or the one after it moved to another block.
 int Dsp::run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
                     int header, DspEnvelope& envelope, int& position_io, uint32_t& peak_io,
-                    int& envx, int& outx) {
+                    int& envx, int& outx, bool& stale) {
     const int bit = 1 << i;
     const bool unheard = (s.unheard & bit) != 0;
     const bool echoed = (s.eon & bit) != 0;
@@ -411,6 +411,10 @@ int Dsp::run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from
     // Once a step changes nothing, none will before the registers change.
     bool settled = false;
     while (k < to) {
+        if (unheard && settled) {
+            k = advance_unheard(v, i, s, b, k, to, header, env, position);
+            break;
+        }
         env = e.level;
         const int16_t* taps_in = &v.decoded[v.write_pos + (position >> 12)];
         const int frac = (position >> 4) & 0xFF;
@@ -464,9 +468,55 @@ int Dsp::run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from
     }
     envx = env >> 4;
     outx = unheard && env ? outx : (output >> 8) & 0xFF;
+    stale = unheard && env;
     envelope = e;
     position_io = position;
     peak_io = peak;
+    return k;
+}
+
+// The same for an unheard voice whose envelope no longer moves: only its position and its
+// BRR groups go on, and the inputs of its last output are kept for OUTX.
+int Dsp::advance_unheard(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
+                         int header, int env, int& position_io) {
+    const int pitch = v.pitch;
+    int position = position_io;
+    int taps_at = 0;
+    int last_position = position;
+    int k = from;
+    while (k < to) {
+        const int old_position = position;
+        last_position = old_position;
+        taps_at = v.write_pos + (old_position >> 12);
+        position = (old_position & 0x3FFF) + pitch;
+        ++k;
+        if (old_position >= 0x4000) {
+            // The group lands behind the taps just read (they start four samples or more
+            // past write_pos), so they stay as they were for OUTX.
+            const int64_t due = batch_due_ + 32 * (k - 1);
+            const unsigned at = v.brr_addr + v.brr_offset;
+            b.check(at);
+            b.check((at + 1) & 0xFFFF);
+            const int data =
+                ram_at_cycle(at, due + dsp_ram_timing::header_tick(i)) << 8 |
+                ram_at_cycle((at + 1) & 0xFFFF, due + dsp_ram_timing::second_byte_tick(i));
+            if (dsp_decode_brr_group<false>(v, data, header)) {
+                const unsigned entry = (s.dir + v.source * 4u + 2) & 0xFFFF;
+                b.check(entry);
+                b.check((entry + 1) & 0xFFFF);
+                left_end_block(i, s.dir, due);
+            }
+            if (v.brr_offset == 1) break;
+        }
+    }
+    if (k > from && env) {
+        UnheardOutput& u = unheard_[i];
+        for (int t = 0; t < 4; ++t) u.in[t] = v.decoded[taps_at + t];
+        u.frac = (last_position >> 4) & 0xFF;
+        u.env = env;
+        u.exact = false;
+    }
+    position_io = position;
     return k;
 }
 
