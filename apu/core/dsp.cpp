@@ -62,6 +62,12 @@ void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle) {
 
 uint8_t Dsp::read(uint8_t addr, uint64_t cycle) {
     addr &= 0x7F;
+    // Only ENVX, OUTX and ENDX change as samples run. With the store log the samples come
+    // out the same whenever they run, so a read of any other register need not catch up and
+    // the voices run longer stretches at once; without it, as in game-music-emu, every
+    // access catches up.
+    if (ram_log_ && (addr & 0x0F) != kEnvx && (addr & 0x0F) != kOutx && addr != kEndx)
+        return regs_[addr];
     catch_up(static_cast<int64_t>(cycle), dsp_timing::register_offset(addr));
     if ((addr & 0x0F) == kOutx) resolve_outx(addr >> 4);
     return regs_[addr];
