@@ -49,6 +49,7 @@ void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle) {
     noise_ = 0x4000;
     rates_.reset();
     next_due_ = static_cast<int64_t>(cycle) + 33;
+    endx_holds_until_ = 0;
 
     carry_frames_ = 0;
     refresh_direct_capacity();
@@ -63,10 +64,12 @@ void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle) {
 uint8_t Dsp::read(uint8_t addr, uint64_t cycle) {
     addr &= 0x7F;
     // Only ENVX, OUTX and ENDX change as samples run. With the store log the samples come
-    // out the same whenever they run, so a read of any other register need not catch up and
-    // the voices run longer stretches at once; without it, as in game-music-emu, every
-    // access catches up.
-    if (ram_log_ && (addr & 0x0F) != kEnvx && (addr & 0x0F) != kOutx && addr != kEndx)
+    // out the same whenever they run, so a read of any other register, or of ENDX while the
+    // samples it waits for cannot change it, need not catch up and the voices run longer
+    // stretches at once; without the log, as in game-music-emu, every access catches up.
+    if (ram_log_ && (addr & 0x0F) != kEnvx && (addr & 0x0F) != kOutx &&
+        (addr != kEndx ||
+         static_cast<int64_t>(cycle) - dsp_timing::register_offset(addr) < endx_holds_until_))
         return regs_[addr];
     catch_up(static_cast<int64_t>(cycle), dsp_timing::register_offset(addr));
     if ((addr & 0x0F) == kOutx) resolve_outx(addr >> 4);
@@ -81,6 +84,7 @@ void Dsp::write(uint8_t addr, uint8_t value, uint64_t cycle) {
     catch_up(static_cast<int64_t>(cycle), dsp_timing::register_offset(addr));
     if (addr >= 0x80) return;
     if ((addr & 0x0F) == kOutx) stale_outx_ &= ~(1 << (addr >> 4));
+    endx_holds_until_ = 0;  // the write may move a voice sooner
     regs_[addr] = value;
     decode_register(addr);
 }

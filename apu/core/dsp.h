@@ -155,6 +155,10 @@ private:
     UnheardOutputs unheard_ = {};
     int stale_outx_ = 0;  // voices whose OUTX awaits resolve_outx
     int64_t batch_due_ = 0;  // cycle of the first sample of the batch being computed
+    // No sample due before this cycle changes ENDX (until the next register write).
+    int64_t endx_holds_until_ = 0;
+    // Samples from next_due_ on that leave ENDX as it is, at least.
+    int samples_before_endx_moves() const;
     // Batches left to compute sample by sample after a voice read RAM the echo writes.
     int echo_overlap_wait_ = 0;
     bool plain_voices_ = true;  // options_ leaves the voice loop as the hardware's

@@ -19,6 +19,7 @@ using namespace dsp_reg;
 
 void Dsp::set_options(const SynthesisOptions& options) {
     options_ = options;
+    endx_holds_until_ = 0;
     plain_echo_ = !options.no_fir && !options.no_echo && options.feedback_crosstalk == 32768;
     plain_voices_ = options.interpolation == Interpolation::Gaussian && !options.old_adpcm &&
                     !options.no_pitch_read && !options.no_pitch_mod &&
@@ -170,6 +171,7 @@ void Dsp::run_batch(int n) {
             batched = false;
         }
     }
+    endx_holds_until_ = 0;
     for (int k = 0; k < n; ++k) {
         if (!batched) run_voices(k, k + 1);
         if (plain_echo_)
@@ -178,10 +180,35 @@ void Dsp::run_batch(int n) {
             run_echo<false>(b.sums[k]);
         next_due_ += 32;
     }
+    if (Plain) endx_holds_until_ = next_due_ + 32 * samples_before_endx_moves();
+}
+
+// ENDX changes only when a voice is keyed on or leaves a block (whichever block: the CPU may
+// set its end flag meanwhile). Leaving the current block takes the remaining groups, one per
+// 0x4000 of position, and a sample moves a voice by its pitch at most (twice that under
+// pitch modulation, never past 0x7FFF).
+int Dsp::samples_before_endx_moves() const {
+    constexpr int kFar = 1 << 20;
+    if (key_on_pending_ & ~key_on_) return 0;
+    int samples = kFar;
+    for (int i = 0; i < kVoices; ++i) {
+        const DspVoice& v = voices_[i];
+        if (!(active_ & (1 << i))) continue;
+        if (v.kon_delay > 0) {
+            samples = std::min(samples, v.kon_delay);
+            continue;
+        }
+        const int step = (regs_[kPmon] >> i) & 1 ? std::min(2 * v.pitch, 0x7FFF) : v.pitch;
+        if (step == 0) continue;
+        const int groups = (9 - v.brr_offset) / 2;
+        const int distance = groups * 0x4000 - v.position;
+        samples = std::min(samples, distance <= 0 ? 0 : (distance + step - 1) / step);
+    }
+    return samples;
 }
 
 template <bool Plain>
-void Dsp::run_voice_span(int i, const VoiceShared& s, Batch& b,
+[[gnu::always_inline]] inline void Dsp::run_voice_span(int i, const VoiceShared& s, Batch& b,
                                                        int from, int to,
                                                        const int32_t* modulator, int32_t* out) {
     DspVoice& v = voices_[i];
@@ -393,7 +420,7 @@ void Dsp::run_voice_span(int i, const VoiceShared& s, Batch& b,
 // Samples [from, to) of voice i while it sounds on one BRR block, is neither keyed nor
 // released, takes the plain interpolation and modulates nothing. Returns the sample it
 // stopped before: `to`, or the one after it moved to another block.
-int Dsp::run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
+[[gnu::always_inline]] inline int Dsp::run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
                     int header, DspEnvelope& envelope, int& position_io, uint32_t& peak_io,
                     int& envx, int& outx, bool& stale) {
     const int bit = 1 << i;
