@@ -102,6 +102,11 @@ private:
                    int& envx, int& outx, bool& stale);
     int advance_unheard(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
                         int header, int env, int& position);
+    template <bool Echoed>
+    int mix_settled(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
+                    int header, int env, int& position, uint32_t& peak, int& output);
+    [[gnu::noinline]] bool next_group(DspVoice& v, int i, const VoiceShared& s, Batch& b, int k,
+                                      int header);
     // A voice's output from its four interpolation inputs and the envelope.
     template <bool Plain>
     int interpolate(const int16_t* in, int frac, int bit, const VoiceShared& s, int env,

@@ -17,9 +17,11 @@ struct DspEnvelope {
 // soft reset); `at` is the rate clock on the sample of the step. Returns the level the step
 // stores when its rate fires: a step that leaves mode and hidden level as they were and
 // would store the level it started from changes nothing on any later sample either.
+// `rate_used` is the rate the step waited for.
 [[gnu::always_inline]] inline int dsp_step_envelope(DspEnvelope& e, const DspVoice& v,
                                                      const DspRateClock& rates,
-                                                     const DspRateClock::Counts& at, int env) {
+                                                     const DspRateClock::Counts& at, int env,
+                                                     int& rate_used) {
     const int adsr1 = v.adsr1;
     int data = v.adsr2;
     int rate;
@@ -28,7 +30,8 @@ struct DspEnvelope {
             env -= 1;
             env -= env >> 8;
             e.hidden = env;
-            if (rates.fires(data & 0x1F, at)) e.level = env;
+            rate_used = data & 0x1F;
+            if (rates.fires(rate_used, at)) e.level = env;
             return env;
         }
         if (e.mode == EnvelopeMode::Decay) {
@@ -68,6 +71,7 @@ struct DspEnvelope {
         env = env < 0 ? 0 : 0x7FF;
         if (e.mode == EnvelopeMode::Attack) e.mode = EnvelopeMode::Decay;
     }
+    rate_used = rate;
     if (rates.fires(rate, at)) e.level = env;
     return env;
 }

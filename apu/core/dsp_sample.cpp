@@ -378,7 +378,8 @@ template <bool Plain>
                 }
                 e.level = env;
             } else {
-                dsp_step_envelope(e, v, rates_, b.rates[k], env);
+                int rate_used;
+                dsp_step_envelope(e, v, rates_, b.rates[k], env, rate_used);
             }
         }
 
@@ -437,9 +438,16 @@ template <bool Plain>
     int k = from;
     // Once a step changes nothing, none will before the registers change.
     bool settled = false;
+    bool quiet = false;
+    int rate = 0;
     while (k < to) {
-        if (unheard && settled) {
-            k = advance_unheard(v, i, s, b, k, to, header, env, position);
+        if (settled) {
+            if (unheard)
+                k = advance_unheard(v, i, s, b, k, to, header, env, position);
+            else if (echoed)
+                k = mix_settled<true>(v, i, s, b, k, to, header, env, position, peak, output);
+            else
+                k = mix_settled<false>(v, i, s, b, k, to, header, env, position, peak, output);
             break;
         }
         env = e.level;
@@ -467,31 +475,20 @@ template <bool Plain>
             const uint32_t level = static_cast<uint32_t>(output < 0 ? -output : output);
             peak = std::max(peak, level);
         }
-        if (!settled) {
+        // While a step that does not fire leaves mode and hidden level as they were, only the
+        // samples its rate fires on can change the envelope.
+        if (!quiet || rates_.fires(rate, b.rates[k])) {
             const DspEnvelope before = e;
-            const int stored = dsp_step_envelope(e, v, rates_, b.rates[k], env);
-            settled = stored == before.level && e.mode == before.mode && e.hidden == before.hidden;
+            const int stored = dsp_step_envelope(e, v, rates_, b.rates[k], env, rate);
+            quiet = e.level == before.level && e.mode == before.mode && e.hidden == before.hidden;
+            settled = quiet && stored == before.level;
         }
 
         const int old_position = position;
         position = (old_position & 0x3FFF) + pitch;
         ++k;
-        if (old_position >= 0x4000) {
-            const int64_t due = batch_due_ + 32 * (k - 1);
-            const unsigned at = v.brr_addr + v.brr_offset;
-            b.check(at);
-            b.check((at + 1) & 0xFFFF);
-            const int data =
-                ram_at_cycle(at, due + dsp_ram_timing::header_tick(i)) << 8 |
-                ram_at_cycle((at + 1) & 0xFFFF, due + dsp_ram_timing::second_byte_tick(i));
-            if (dsp_decode_brr_group<false>(v, data, header)) {
-                const unsigned entry = (s.dir + v.source * 4u + 2) & 0xFFFF;
-                b.check(entry);
-                b.check((entry + 1) & 0xFFFF);
-                left_end_block(i, s.dir, due);
-            }
-            if (v.brr_offset == 1) break;  // on to another block: its header is read next
-        }
+        // On to another block: its header is read next.
+        if (old_position >= 0x4000 && next_group(v, i, s, b, k - 1, header)) break;
     }
     envx = env >> 4;
     outx = unheard && env ? outx : (output >> 8) & 0xFF;
@@ -517,24 +514,9 @@ int Dsp::advance_unheard(DspVoice& v, int i, const VoiceShared& s, Batch& b, int
         taps_at = v.write_pos + (old_position >> 12);
         position = (old_position & 0x3FFF) + pitch;
         ++k;
-        if (old_position >= 0x4000) {
-            // The group lands behind the taps just read (they start four samples or more
-            // past write_pos), so they stay as they were for OUTX.
-            const int64_t due = batch_due_ + 32 * (k - 1);
-            const unsigned at = v.brr_addr + v.brr_offset;
-            b.check(at);
-            b.check((at + 1) & 0xFFFF);
-            const int data =
-                ram_at_cycle(at, due + dsp_ram_timing::header_tick(i)) << 8 |
-                ram_at_cycle((at + 1) & 0xFFFF, due + dsp_ram_timing::second_byte_tick(i));
-            if (dsp_decode_brr_group<false>(v, data, header)) {
-                const unsigned entry = (s.dir + v.source * 4u + 2) & 0xFFFF;
-                b.check(entry);
-                b.check((entry + 1) & 0xFFFF);
-                left_end_block(i, s.dir, due);
-            }
-            if (v.brr_offset == 1) break;
-        }
+        // The group lands behind the taps just read (they start four samples or more past
+        // write_pos), so they stay as they were for OUTX.
+        if (old_position >= 0x4000 && next_group(v, i, s, b, k - 1, header)) break;
     }
     if (k > from && env) {
         UnheardOutput& u = unheard_[i];
@@ -544,6 +526,59 @@ int Dsp::advance_unheard(DspVoice& v, int i, const VoiceShared& s, Batch& b, int
         u.exact = false;
     }
     position_io = position;
+    return k;
+}
+
+// The next BRR group of a steady voice, for sample k of the batch; true when the voice
+// moved on to another block.
+bool Dsp::next_group(DspVoice& v, int i, const VoiceShared& s, Batch& b, int k, int header) {
+    const int64_t due = batch_due_ + 32 * k;
+    const unsigned at = v.brr_addr + v.brr_offset;
+    b.check(at);
+    b.check((at + 1) & 0xFFFF);
+    const int data = ram_at_cycle(at, due + dsp_ram_timing::header_tick(i)) << 8 |
+                     ram_at_cycle((at + 1) & 0xFFFF, due + dsp_ram_timing::second_byte_tick(i));
+    if (dsp_decode_brr_group<false>(v, data, header)) {
+        const unsigned entry = (s.dir + v.source * 4u + 2) & 0xFFFF;
+        b.check(entry);
+        b.check((entry + 1) & 0xFFFF);
+        left_end_block(i, s.dir, due);
+    }
+    return v.brr_offset == 1;
+}
+
+// A heard steady voice whose envelope has settled: interpolation, mixing and position.
+template <bool Echoed>
+int Dsp::mix_settled(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
+                     int header, int env, int& position_io, uint32_t& peak, int& output_io) {
+    const int pitch = v.pitch;
+    const int volume_left = v.volume_left;
+    const int volume_right = v.volume_right;
+    int position = position_io;
+    int output = output_io;
+    int highest = 0, lowest = 0;
+    int k = from;
+    while (k < to) {
+        const int16_t* taps_in = &v.decoded[v.write_pos + (position >> 12)];
+        output = ((dsp_gauss_sum(taps_in, dsp_tables::kGaussTaps[(position >> 4) & 0xFF]) >> 11) *
+                  env) >> 11;
+        int32_t* sum = b.sums[k];
+        sum[0] += output * volume_left;
+        sum[1] += output * volume_right;
+        if (Echoed) {
+            sum[2] += output * volume_left;
+            sum[3] += output * volume_right;
+        }
+        highest = std::max(highest, output);
+        lowest = std::min(lowest, output);
+        const int old_position = position;
+        position = (old_position & 0x3FFF) + pitch;
+        ++k;
+        if (old_position >= 0x4000 && next_group(v, i, s, b, k - 1, header)) break;
+    }
+    peak = std::max({peak, static_cast<uint32_t>(highest), static_cast<uint32_t>(-lowest)});
+    position_io = position;
+    output_io = output;
     return k;
 }
 
