@@ -97,6 +97,7 @@ private:
     template <bool Plain>
     void run_voice_span(int i, const VoiceShared& s, Batch& b, int from, int to,
                         const int32_t* modulator, int32_t* out);
+    template <bool Unheard, bool Echoed>
     int run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
                    int header, struct DspEnvelope& envelope, int& position, uint32_t& peak,
                    int& envx, int& outx, bool& stale);
@@ -105,6 +106,8 @@ private:
     template <bool Echoed>
     int mix_settled(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
                     int header, int env, int& position, uint32_t& peak, int& output);
+    bool steady_header(const DspVoice& v, int i, const VoiceShared& s, Batch& b, int k, int to,
+                       int& header);
     [[gnu::noinline]] bool next_group(DspVoice& v, int i, const VoiceShared& s, Batch& b, int k,
                                       int header);
     // A voice's output from its four interpolation inputs and the envelope.

@@ -296,8 +296,12 @@ template <bool Plain>
                         break;
                     }
             if (stop > k) {
-                k = run_steady(v, i, s, b, k, stop, block_header, e, position, peak, envx, outx,
-                               stale);
+                auto steady_run = unheard ? (echoed ? &Dsp::run_steady<true, true>
+                                                    : &Dsp::run_steady<true, false>)
+                                          : (echoed ? &Dsp::run_steady<false, true>
+                                                    : &Dsp::run_steady<false, false>);
+                k = (this->*steady_run)(v, i, s, b, k, stop, block_header, e, position, peak,
+                                        envx, outx, stale);
                 if (k >= to) break;
                 --k;  // the loop's step brings it to the sample the steady run left
                 continue;
@@ -421,18 +425,19 @@ template <bool Plain>
 // Samples [from, to) of voice i while it sounds on one BRR block, is neither keyed nor
 // released, takes the plain interpolation and modulates nothing. Returns the sample it
 // stopped before: `to`, or the one after it moved to another block.
-[[gnu::always_inline]] inline int Dsp::run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
+template <bool Unheard, bool Echoed>
+int Dsp::run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
                     int header, DspEnvelope& envelope, int& position_io, uint32_t& peak_io,
                     int& envx, int& outx, bool& stale) {
-    const int bit = 1 << i;
-    const bool unheard = (s.unheard & bit) != 0;
-    const bool echoed = (s.eon & bit) != 0;
+    constexpr bool unheard = Unheard;
+    constexpr bool echoed = Echoed;
     const int pitch = v.pitch;
     const int volume_left = v.volume_left;
     const int volume_right = v.volume_right;
     DspEnvelope e = envelope;
     int position = position_io;
     uint32_t peak = peak_io;
+    int highest = 0, lowest = 0;
     int env = e.level;
     int output = 0;
     int k = from;
@@ -472,8 +477,8 @@ template <bool Plain>
                 sum[2] += left;
                 sum[3] += right;
             }
-            const uint32_t level = static_cast<uint32_t>(output < 0 ? -output : output);
-            peak = std::max(peak, level);
+            highest = std::max(highest, output);
+            lowest = std::min(lowest, output);
         }
         // While a step that does not fire leaves mode and hidden level as they were, only the
         // samples its rate fires on can change the envelope.
@@ -488,11 +493,14 @@ template <bool Plain>
         position = (old_position & 0x3FFF) + pitch;
         ++k;
         // On to another block: its header is read next.
-        if (old_position >= 0x4000 && next_group(v, i, s, b, k - 1, header)) break;
+        if (old_position >= 0x4000 && next_group(v, i, s, b, k - 1, header) &&
+            !steady_header(v, i, s, b, k, to, header))
+            break;
     }
     envx = env >> 4;
     outx = unheard && env ? outx : (output >> 8) & 0xFF;
     stale = unheard && env;
+    peak = std::max({peak, static_cast<uint32_t>(highest), static_cast<uint32_t>(-lowest)});
     envelope = e;
     position_io = position;
     peak_io = peak;
@@ -516,7 +524,9 @@ int Dsp::advance_unheard(DspVoice& v, int i, const VoiceShared& s, Batch& b, int
         ++k;
         // The group lands behind the taps just read (they start four samples or more past
         // write_pos), so they stay as they were for OUTX.
-        if (old_position >= 0x4000 && next_group(v, i, s, b, k - 1, header)) break;
+        if (old_position >= 0x4000 && next_group(v, i, s, b, k - 1, header) &&
+            !steady_header(v, i, s, b, k, to, header))
+            break;
     }
     if (k > from && env) {
         UnheardOutput& u = unheard_[i];
@@ -547,6 +557,16 @@ bool Dsp::next_group(DspVoice& v, int i, const VoiceShared& s, Batch& b, int k, 
     return v.brr_offset == 1;
 }
 
+// After a steady voice moved to another block: whether it stays steady there, reading the
+// new block's header for sample k (the next one) where the CPU did not store.
+bool Dsp::steady_header(const DspVoice& v, int i, const VoiceShared& s, Batch& b, int k, int to,
+                        int& header) {
+    if (k >= to || (ram_log_ && ram_log_->may_hold(v.brr_addr))) return false;
+    b.check(v.brr_addr);
+    header = ram_at_cycle(v.brr_addr, batch_due_ + 32 * k + dsp_ram_timing::header_tick(i));
+    return (header & s.end_mask) != s.end_value;
+}
+
 // A heard steady voice whose envelope has settled: interpolation, mixing and position.
 template <bool Echoed>
 int Dsp::mix_settled(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
@@ -574,7 +594,9 @@ int Dsp::mix_settled(DspVoice& v, int i, const VoiceShared& s, Batch& b, int fro
         const int old_position = position;
         position = (old_position & 0x3FFF) + pitch;
         ++k;
-        if (old_position >= 0x4000 && next_group(v, i, s, b, k - 1, header)) break;
+        if (old_position >= 0x4000 && next_group(v, i, s, b, k - 1, header) &&
+            !steady_header(v, i, s, b, k, to, header))
+            break;
     }
     peak = std::max({peak, static_cast<uint32_t>(highest), static_cast<uint32_t>(-lowest)});
     position_io = position;
