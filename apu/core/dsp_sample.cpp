@@ -438,6 +438,7 @@ int Dsp::run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from
     int position = position_io;
     uint32_t peak = peak_io;
     int highest = 0, lowest = 0;
+    int last_taps = -1, last_frac = 0;  // an unheard voice's last output, for OUTX
     int env = e.level;
     int output = 0;
     int k = from;
@@ -447,25 +448,23 @@ int Dsp::run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from
     int rate = 0;
     while (k < to) {
         if (settled) {
-            if (unheard)
+            if (unheard) {
                 k = advance_unheard(v, i, s, b, k, to, header, env, position);
-            else if (echoed)
+                last_taps = -1;  // kept there
+            } else if (echoed)
                 k = mix_settled<true>(v, i, s, b, k, to, header, env, position, peak, output);
             else
                 k = mix_settled<false>(v, i, s, b, k, to, header, env, position, peak, output);
             break;
         }
         env = e.level;
-        const int16_t* taps_in = &v.decoded[v.write_pos + (position >> 12)];
+        const int taps_at = v.write_pos + (position >> 12);
+        const int16_t* taps_in = &v.decoded[taps_at];
         const int frac = (position >> 4) & 0xFF;
         if (unheard) {
-            if (env) {
-                UnheardOutput& u = unheard_[i];
-                for (int t = 0; t < 4; ++t) u.in[t] = taps_in[t];
-                u.frac = frac;
-                u.env = env;
-                u.exact = false;
-            }
+            // Kept from the last sample only; its own group lands behind these taps.
+            last_taps = taps_at;
+            last_frac = frac;
         } else {
             output = ((dsp_gauss_sum(taps_in, dsp_tables::kGaussTaps[frac]) >> 11) * env) >> 11;
             const int left = output * volume_left;
@@ -496,6 +495,13 @@ int Dsp::run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from
         if (old_position >= 0x4000 && next_group(v, i, s, b, k - 1, header) &&
             !steady_header(v, i, s, b, k, to, header))
             break;
+    }
+    if (unheard && env && last_taps >= 0) {
+        UnheardOutput& u = unheard_[i];
+        for (int t = 0; t < 4; ++t) u.in[t] = v.decoded[last_taps + t];
+        u.frac = last_frac;
+        u.env = env;
+        u.exact = false;
     }
     envx = env >> 4;
     outx = unheard && env ? outx : (output >> 8) & 0xFF;
