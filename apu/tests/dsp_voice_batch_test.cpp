@@ -3,6 +3,7 @@
 // just written must still hear it as the chip does, sample by sample.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "dsp_registers.h"
@@ -46,6 +47,27 @@ std::vector<uint8_t> voice_over_echo_ring_image() {
     return b.build();
 }
 
+// A voice looping over four blocks whose last is flagged as end; the program waits for
+// ENDX, clears it and changes the voice's volume, over and over, so the output shows when
+// each read saw the flag.
+std::vector<uint8_t> endx_polling_image() {
+    SpcImageBuilder b;
+    b.preset(kDir, 0x20)
+        .directory_entry(0x20, 0, 0x3000, 0x3000)
+        .put(0x3000, make_brr(4, 9, {11}, 3))
+        .preset(kPitchH, 0x0C)
+        .preset(kVolL, 0x40)
+        .preset(kVolR, 0x40)
+        .preset(kGain, 0x7F)
+        .preset(kMvolL, 0x7F)
+        .preset(kMvolR, 0x7F)
+        .preset(kFlg, kFlgEchoOff)
+        .preset(kKon, 0x01);
+    for (int i = 0; i < 40; ++i)
+        b.poll_until_set(kEndx, 0x01).write(kEndx, 0).write(kVolL, i % 2 ? 0x60 : 0x18);
+    return b.build();
+}
+
 std::vector<int16_t> render_in_steps(const std::vector<uint8_t>& image, bool reference,
                                      size_t frames, size_t step) {
     SnesApu apu;
@@ -72,4 +94,23 @@ TEST(DspVoiceBatch, VoicePlayingTheEchoRingHearsEachEchoStore) {
         EXPECT_GT(loud, frames / 4) << "the fixture must sound";
         EXPECT_EQ(by_sample, at_once) << (reference ? "reference" : "hardware");
     }
+}
+
+TEST(DspVoiceBatch, EndxPollSeesEachEndWhereverRenderingIsSliced) {
+    const std::vector<uint8_t> image = endx_polling_image();
+    const size_t frames = 16000;
+    const std::vector<int16_t> by_sample = render_in_steps(image, false, frames, 1);
+    const std::vector<int16_t> at_once = render_in_steps(image, false, frames, frames);
+    // Each volume change turns the left side from quieter than the right to louder or back.
+    size_t changes = 0;
+    int louder = -1;
+    for (size_t f = 0; f < frames; ++f) {
+        const int left = std::abs(by_sample[f * 2]), right = std::abs(by_sample[f * 2 + 1]);
+        if (right < 256) continue;
+        const int now = left > right;
+        changes += louder >= 0 && now != louder;
+        louder = now;
+    }
+    EXPECT_GT(changes, 20u) << "the program must keep changing the volume";
+    EXPECT_EQ(by_sample, at_once);
 }
