@@ -19,6 +19,8 @@
 #include "ram_write_log.h"
 #include "synthesis_options.h"
 
+struct DspEnvelope;
+
 class Dsp {
 public:
     // The 64 KB of sound RAM the DSP reads samples from and writes echo to.
@@ -97,9 +99,11 @@ private:
     template <bool Plain>
     void run_voice_span(int i, const VoiceShared& s, Batch& b, int from, int to,
                         const int32_t* modulator, int32_t* out);
+    // The short loops a voice takes while nothing but its position and envelope change
+    // (dsp_sample.cpp); each returns the sample it stopped before.
     template <bool Unheard, bool Echoed>
     int run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
-                   int header, struct DspEnvelope& envelope, int& position, uint32_t& peak,
+                   int header, DspEnvelope& envelope, int& position, uint32_t& peak,
                    int& envx, int& outx, bool& stale);
     int advance_unheard(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
                         int header, int env, int& position);
@@ -108,6 +112,7 @@ private:
                     int header, int env, int& position, uint32_t& peak, int& output);
     bool steady_header(const DspVoice& v, int i, const VoiceShared& s, Batch& b, int k, int to,
                        int& header);
+    template <bool IdealPrediction>
     [[gnu::noinline]] bool next_group(DspVoice& v, int i, const VoiceShared& s, Batch& b, int k,
                                       int header);
     // A voice's output from its four interpolation inputs and the envelope.

@@ -1,6 +1,6 @@
 // Output samples: key polling, the rate clock and noise, the eight voices in order, then
 // echo and the main mix (dsp_echo.cpp).
-// The per-voice loop gains from full unrolling and vectorised mixing.
+// The voice loops gain from vectorised mixing.
 #pragma GCC optimize("O3")
 #include <algorithm>
 #include <cstring>
@@ -243,20 +243,11 @@ template <bool Plain>
     bool header_logged = false;
     int block_header = 0;
 
-    auto decode_group = [&](int header, int64_t due) {
-        const unsigned at = v.brr_addr + v.brr_offset;
-        b.check(at);
-        b.check((at + 1) & 0xFFFF);
-        const int data =
-            ram_at_cycle(at, due + dsp_ram_timing::header_tick(i)) << 8 |
-            ram_at_cycle((at + 1) & 0xFFFF, due + dsp_ram_timing::second_byte_tick(i));
-        if (ideal ? dsp_decode_brr_group<true>(v, data, header)
-                  : dsp_decode_brr_group<false>(v, data, header)) {
-            const unsigned entry = (s.dir + v.source * 4u + 2) & 0xFFFF;
-            b.check(entry);
-            b.check((entry + 1) & 0xFFFF);
-            left_end_block(i, s.dir, due);
-        }
+    auto decode_group = [&](int header, int k) {
+        if (ideal)
+            next_group<true>(v, i, s, b, k, header);
+        else
+            next_group<false>(v, i, s, b, k, header);
     };
 
     // The state every sample changes, in locals; the voice is brought up to date around
@@ -390,7 +381,7 @@ template <bool Plain>
         const int old_position = position;
         position = (old_position & 0x3FFF) + pitch;
         if (!long_steps && position > 0x7FFF) position = 0x7FFF;
-        if (old_position >= 0x4000) decode_group(header, due);
+        if (old_position >= 0x4000) decode_group(header, k);
         if (long_steps) {
             // Keep the interpolation inside the decoded history: every 0x4000 beyond it is
             // one more group, read as this sample reads its own. A block that would release
@@ -405,7 +396,7 @@ template <bool Plain>
                         break;
                     }
                 }
-                decode_group(next_header, due);
+                decode_group(next_header, k);
                 position -= 0x4000;
             }
         }
@@ -492,7 +483,7 @@ int Dsp::run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from
         position = (old_position & 0x3FFF) + pitch;
         ++k;
         // On to another block: its header is read next.
-        if (old_position >= 0x4000 && next_group(v, i, s, b, k - 1, header) &&
+        if (old_position >= 0x4000 && next_group<false>(v, i, s, b, k - 1, header) &&
             !steady_header(v, i, s, b, k, to, header))
             break;
     }
@@ -530,7 +521,7 @@ int Dsp::advance_unheard(DspVoice& v, int i, const VoiceShared& s, Batch& b, int
         ++k;
         // The group lands behind the taps just read (they start four samples or more past
         // write_pos), so they stay as they were for OUTX.
-        if (old_position >= 0x4000 && next_group(v, i, s, b, k - 1, header) &&
+        if (old_position >= 0x4000 && next_group<false>(v, i, s, b, k - 1, header) &&
             !steady_header(v, i, s, b, k, to, header))
             break;
     }
@@ -545,8 +536,9 @@ int Dsp::advance_unheard(DspVoice& v, int i, const VoiceShared& s, Batch& b, int
     return k;
 }
 
-// The next BRR group of a steady voice, for sample k of the batch; true when the voice
+// The next BRR group of voice i, read as sample k of the batch reads it; true when the voice
 // moved on to another block.
+template <bool IdealPrediction>
 bool Dsp::next_group(DspVoice& v, int i, const VoiceShared& s, Batch& b, int k, int header) {
     const int64_t due = batch_due_ + 32 * k;
     const unsigned at = v.brr_addr + v.brr_offset;
@@ -554,7 +546,7 @@ bool Dsp::next_group(DspVoice& v, int i, const VoiceShared& s, Batch& b, int k, 
     b.check((at + 1) & 0xFFFF);
     const int data = ram_at_cycle(at, due + dsp_ram_timing::header_tick(i)) << 8 |
                      ram_at_cycle((at + 1) & 0xFFFF, due + dsp_ram_timing::second_byte_tick(i));
-    if (dsp_decode_brr_group<false>(v, data, header)) {
+    if (dsp_decode_brr_group<IdealPrediction>(v, data, header)) {
         const unsigned entry = (s.dir + v.source * 4u + 2) & 0xFFFF;
         b.check(entry);
         b.check((entry + 1) & 0xFFFF);
@@ -600,7 +592,7 @@ int Dsp::mix_settled(DspVoice& v, int i, const VoiceShared& s, Batch& b, int fro
         const int old_position = position;
         position = (old_position & 0x3FFF) + pitch;
         ++k;
-        if (old_position >= 0x4000 && next_group(v, i, s, b, k - 1, header) &&
+        if (old_position >= 0x4000 && next_group<false>(v, i, s, b, k - 1, header) &&
             !steady_header(v, i, s, b, k, to, header))
             break;
     }
