@@ -150,8 +150,11 @@ void Dsp::run_batch(int n) {
             int stale_outx;
             UnheardOutputs unheard;
         } saved;
+        // A voice neither sounding nor keyed on over the batch keeps its state.
+        const int moving = active_ | b.key_on_any;
         if (b.guard) {
-            std::memcpy(saved.voices, voices_, sizeof voices_);
+            for (int i = 0; i < kVoices; ++i)
+                if (moving & (1 << i)) saved.voices[i] = voices_[i];
             std::memcpy(saved.regs, regs_, sizeof regs_);
             saved.active = active_;
             saved.stale_outx = stale_outx_;
@@ -159,7 +162,8 @@ void Dsp::run_batch(int n) {
         }
         run_voices(0, n);
         if (b.echo_hit) {
-            std::memcpy(voices_, saved.voices, sizeof voices_);
+            for (int i = 0; i < kVoices; ++i)
+                if (moving & (1 << i)) voices_[i] = saved.voices[i];
             std::memcpy(regs_, saved.regs, sizeof regs_);
             active_ = saved.active;
             stale_outx_ = saved.stale_outx;
@@ -257,7 +261,7 @@ template <bool Plain>
     bool active = (active_ & bit) != 0;
     // Samples of a voice that nothing but its position and envelope change go through a
     // shorter loop.
-    const bool steady = Plain && !exact && !pitch_modulated;
+    const bool steady = Plain && !exact && !pitch_modulated && to - from > 1;
 
     for (int k = from; k < to; ++k) {
         const int64_t due = batch_due_ + 32 * k;
