@@ -190,14 +190,16 @@ void Dsp::run_batch(int n) {
 // ENDX changes only when a voice is keyed on or leaves a block (whichever block: the CPU may
 // set its end flag meanwhile). Leaving the current block takes the remaining groups, one per
 // 0x4000 of position, and a sample moves a voice by its pitch at most (twice that under
-// pitch modulation, never past 0x7FFF).
+// pitch modulation, never past 0x7FFF). A voice whose flag is already set can only set it
+// again until it is keyed on.
 int Dsp::samples_before_endx_moves() const {
     constexpr int kFar = 1 << 20;
     if (key_on_pending_ & ~key_on_) return 0;
     int samples = kFar;
+    const int moving = active_ & ~regs_[kEndx];
     for (int i = 0; i < kVoices; ++i) {
         const DspVoice& v = voices_[i];
-        if (!(active_ & (1 << i))) continue;
+        if (!(moving & (1 << i))) continue;
         if (v.kon_delay > 0) {
             samples = std::min(samples, v.kon_delay);
             continue;

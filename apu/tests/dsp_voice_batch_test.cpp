@@ -68,6 +68,37 @@ std::vector<uint8_t> endx_polling_image() {
     return b.build();
 }
 
+// The same wait, for voice 0 alone, which the program keys on again each time; voice 1
+// loops a single end block all along, so its own flag stays set while voice 0's comes and
+// goes.
+std::vector<uint8_t> endx_beside_a_set_flag_image() {
+    SpcImageBuilder b;
+    b.preset(kDir, 0x20)
+        .directory_entry(0x20, 0, 0x3000, 0x3000)
+        .directory_entry(0x20, 1, 0x3100, 0x3100)
+        .put(0x3000, make_brr(4, 9, {11}, 3))
+        .put(0x3100, make_brr(1, 4, {10}, 3))
+        .preset(kPitchH, 0x0C)
+        .preset(kVolL, 0x40)
+        .preset(kVolR, 0x40)
+        .preset(kGain, 0x7F)
+        .preset(0x10 + kSrcn, 1)
+        .preset(0x10 + kPitchH, 0x20)
+        .preset(0x10 + kVolL, 0x08)
+        .preset(0x10 + kVolR, 0x08)
+        .preset(0x10 + kGain, 0x7F)
+        .preset(kMvolL, 0x7F)
+        .preset(kMvolR, 0x7F)
+        .preset(kFlg, kFlgEchoOff)
+        .preset(kKon, 0x03);
+    for (int i = 0; i < 40; ++i)
+        b.poll_until_set(kEndx, 0x01)
+            .write(kVolL, i % 2 ? 0x60 : 0x18)
+            .write(kKon, 0x01)
+            .wait_ms(1);
+    return b.build();
+}
+
 std::vector<int16_t> render_in_steps(const std::vector<uint8_t>& image, bool reference,
                                      size_t frames, size_t step) {
     SnesApu apu;
@@ -97,20 +128,28 @@ TEST(DspVoiceBatch, VoicePlayingTheEchoRingHearsEachEchoStore) {
 }
 
 TEST(DspVoiceBatch, EndxPollSeesEachEndWhereverRenderingIsSliced) {
-    const std::vector<uint8_t> image = endx_polling_image();
-    const size_t frames = 16000;
-    const std::vector<int16_t> by_sample = render_in_steps(image, false, frames, 1);
-    const std::vector<int16_t> at_once = render_in_steps(image, false, frames, frames);
-    // Each volume change turns the left side from quieter than the right to louder or back.
-    size_t changes = 0;
-    int louder = -1;
-    for (size_t f = 0; f < frames; ++f) {
-        const int left = std::abs(by_sample[f * 2]), right = std::abs(by_sample[f * 2 + 1]);
-        if (right < 256) continue;
-        const int now = left > right;
-        changes += louder >= 0 && now != louder;
-        louder = now;
+    const struct {
+        const char* name;
+        std::vector<uint8_t> image;
+    } cases[] = {
+        {"flag cleared by a write", endx_polling_image()},
+        {"flag cleared by key-on beside a set one", endx_beside_a_set_flag_image()},
+    };
+    for (const auto& c : cases) {
+        const size_t frames = 16000;
+        const std::vector<int16_t> by_sample = render_in_steps(c.image, false, frames, 1);
+        const std::vector<int16_t> at_once = render_in_steps(c.image, false, frames, frames);
+        // Each volume change turns the left side from quieter than the right to louder or back.
+        size_t changes = 0;
+        int louder = -1;
+        for (size_t f = 0; f < frames; ++f) {
+            const int left = std::abs(by_sample[f * 2]), right = std::abs(by_sample[f * 2 + 1]);
+            if (right < 256) continue;
+            const int now = left > right;
+            changes += louder >= 0 && now != louder;
+            louder = now;
+        }
+        EXPECT_GT(changes, 20u) << c.name << ": the program must keep changing the volume";
+        EXPECT_EQ(by_sample, at_once) << c.name;
     }
-    EXPECT_GT(changes, 20u) << "the program must keep changing the volume";
-    EXPECT_EQ(by_sample, at_once);
 }
