@@ -61,7 +61,29 @@ struct Dsp::Batch {
     void check(unsigned addr) {
         if (guard && ((addr - ring_start) & 0xFFFF) < ring_length) echo_hit = true;
     }
+    // The same for `addr` and the byte after it (the ring is shorter than 64 KB).
+    void check_pair(unsigned addr) {
+        if (guard && ((addr + 1 - ring_start) & 0xFFFF) <= ring_length) echo_hit = true;
+    }
 };
+
+namespace {
+
+// A voice's output after its volumes, into one sample's main and echo sums. Four scalar
+// additions: SSE2 has no 32-bit multiply, and the vector form the compiler builds for it
+// costs twice the instructions.
+template <bool Echoed>
+[[gnu::always_inline]] inline void mix_into(int32_t* sum, int left, int right) {
+    asm("" : "+r"(left), "+r"(right));  // keeps the products out of vector registers
+    sum[0] += left;
+    sum[1] += right;
+    if (Echoed) {
+        sum[2] += left;
+        sum[3] += right;
+    }
+}
+
+}  // namespace
 
 void Dsp::run_samples(int64_t count) {
     while (count > 0) {
@@ -464,15 +486,7 @@ int Dsp::run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from
             last_frac = frac;
         } else {
             output = ((dsp_gauss_sum(taps_in, dsp_tables::kGaussTaps[frac]) >> 11) * env) >> 11;
-            const int left = output * volume_left;
-            const int right = output * volume_right;
-            int32_t* sum = b.sums[k];
-            sum[0] += left;
-            sum[1] += right;
-            if (echoed) {
-                sum[2] += left;
-                sum[3] += right;
-            }
+            mix_into<echoed>(b.sums[k], output * volume_left, output * volume_right);
             highest = std::max(highest, output);
             lowest = std::min(lowest, output);
         }
@@ -547,11 +561,14 @@ int Dsp::advance_unheard(DspVoice& v, int i, const VoiceShared& s, Batch& b, int
 template <bool IdealPrediction>
 bool Dsp::next_group(DspVoice& v, int i, const VoiceShared& s, Batch& b, int k, int header) {
     const int64_t due = batch_due_ + 32 * k;
-    const unsigned at = v.brr_addr + v.brr_offset;
-    b.check(at);
-    b.check((at + 1) & 0xFFFF);
-    const int data = ram_at_cycle(at, due + dsp_ram_timing::header_tick(i)) << 8 |
-                     ram_at_cycle((at + 1) & 0xFFFF, due + dsp_ram_timing::second_byte_tick(i));
+    const unsigned at = (v.brr_addr + v.brr_offset) & 0xFFFF;
+    const unsigned next = (at + 1) & 0xFFFF;
+    b.check_pair(at);
+    // Where the CPU stored to neither byte's page, both are as RAM holds them.
+    const int data = !ram_log_ || !(ram_log_->may_hold(uint16_t(at)) | ram_log_->may_hold(uint16_t(next)))
+                         ? ram_[at] << 8 | ram_[next]
+                         : ram_at_cycle(at, due + dsp_ram_timing::header_tick(i)) << 8 |
+                               ram_at_cycle(next, due + dsp_ram_timing::second_byte_tick(i));
     if (dsp_decode_brr_group<IdealPrediction>(v, data, header)) {
         const unsigned entry = (s.dir + v.source * 4u + 2) & 0xFFFF;
         b.check(entry);
@@ -586,13 +603,7 @@ int Dsp::mix_settled(DspVoice& v, int i, const VoiceShared& s, Batch& b, int fro
         const int16_t* taps_in = &v.decoded[v.write_pos + (position >> 12)];
         output = ((dsp_gauss_sum(taps_in, dsp_tables::kGaussTaps[(position >> 4) & 0xFF]) >> 11) *
                   env) >> 11;
-        int32_t* sum = b.sums[k];
-        sum[0] += output * volume_left;
-        sum[1] += output * volume_right;
-        if (Echoed) {
-            sum[2] += output * volume_left;
-            sum[3] += output * volume_right;
-        }
+        mix_into<Echoed>(b.sums[k], output * volume_left, output * volume_right);
         highest = std::max(highest, output);
         lowest = std::min(lowest, output);
         const int old_position = position;
