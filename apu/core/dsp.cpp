@@ -60,6 +60,7 @@ void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle) {
     rates_.reset();
     next_due_ = static_cast<int64_t>(cycle) + 33;
     queued_ = 0;
+    endx_holds_until_ = 0;
     refresh_echo_ring();
 
     carry_frames_ = 0;
@@ -80,11 +81,19 @@ uint8_t Dsp::read(uint8_t addr, uint64_t cycle) {
         if (column == kOutx) resolve_outx(addr >> 4);
         return regs_[addr];
     }
+    // Only ENVX, OUTX and ENDX change as samples run, and with the store log the samples
+    // come out the same whenever they run: a read of any other register, or of ENDX while
+    // the samples it waits for cannot change it, need not catch up, and the voices run
+    // longer stretches at once. A queued write is newer than anything the DSP stores there
+    // up to the read.
+    if (column != kEnvx && column != kOutx && addr != kEndx) {
+        const int queued = queued_value(addr);
+        return queued >= 0 ? static_cast<uint8_t>(queued) : regs_[addr];
+    }
+    if (addr == kEndx && endx_holds_for(cycle)) return regs_[addr];
     catch_up(static_cast<int64_t>(cycle), dsp_timing::kLatestOffset);
-    // A queued write is newer than anything the DSP stores there up to the read.
     const int queued = queued_value(addr);
     if (queued >= 0) return static_cast<uint8_t>(queued);
-    if (column != kEnvx && column != kOutx && addr != kEndx) return regs_[addr];
     // The DSP stores these as it runs: the read may wait for the sample due next (at most
     // that one, which the catch-up left out because the CPU has yet to pass its last RAM
     // accesses, none of which comes before the register in its voice order).
@@ -99,8 +108,7 @@ uint8_t Dsp::value_after_next_sample(uint8_t addr) const {
     // On a copy: the sample itself waits for the CPU to pass its accesses. The echo stage is
     // left out, as it stores to RAM and changes none of these registers.
     Dsp ahead(*this);
-    int32_t mix[4] = {0, 0, 0, 0};
-    ahead.run_sample_voices(mix);
+    ahead.run_sample_voices();
     if ((addr & 0x0F) == kOutx) ahead.resolve_outx(addr >> 4);
     return ahead.regs_[addr];
 }
@@ -118,6 +126,12 @@ bool Dsp::next_sample_keeps_endx() const {
             return false;
     }
     return true;
+}
+
+bool Dsp::endx_holds_for(uint64_t cycle) const {
+    // endx_holds_until_ knows nothing of the queued writes, which may key a voice on.
+    return queued_ == 0 &&
+           static_cast<int64_t>(cycle) - dsp_timing::register_offset(kEndx) < endx_holds_until_;
 }
 
 int Dsp::queued_value(uint8_t addr) const {
@@ -148,11 +162,7 @@ void Dsp::write(uint8_t addr, uint8_t value, uint64_t cycle) {
         if (queued_ == kQueueCapacity) {
             // Only a caller writing many times at one cycle gets here: make room by running
             // on, as if those writes had come later.
-            while (queued_ == kQueueCapacity) {
-                run_sample();
-                next_due_ += 32;
-                apply_due_writes();
-            }
+            while (queued_ == kQueueCapacity) run_samples(1);
         }
         queue_[queued_++] = QueuedWrite{due, addr, value};
     }
@@ -161,6 +171,7 @@ void Dsp::write(uint8_t addr, uint8_t value, uint64_t cycle) {
 
 void Dsp::store_register(uint8_t addr, uint8_t value) {
     if ((addr & 0x0F) == kOutx) stale_outx_ &= ~(1 << (addr >> 4));
+    endx_holds_until_ = 0;  // the write may move a voice sooner
     regs_[addr] = value;
     decode_register(addr);
 }
@@ -266,17 +277,11 @@ void Dsp::run_until(uint64_t cycle) {
 }
 
 void Dsp::run_next_sample() {
-    run_sample();
-    next_due_ += 32;
-    if (queued_) apply_due_writes();
+    run_samples(1);
 }
 
 void Dsp::catch_up(int64_t cycle, int offset) {
-    while (cycle - offset >= next_due_) {
-        run_sample();
-        next_due_ += 32;
-        if (queued_) apply_due_writes();
-    }
+    if (cycle - offset >= next_due_) run_samples((cycle - offset - next_due_) / 32 + 1);
     if (ram_log_)
         ram_log_->forget_before(static_cast<uint64_t>(next_due_ + dsp_ram_timing::kEarliestTick));
 }

@@ -20,6 +20,8 @@
 #include "ram_write_log.h"
 #include "synthesis_options.h"
 
+struct DspEnvelope;
+
 class Dsp {
 public:
     // The 64 KB of sound RAM the DSP reads samples from and writes echo to.
@@ -109,27 +111,53 @@ private:
     // Whether the sample due next certainly leaves ENDX as it is (most do), so that a read
     // waiting for it need not make it.
     bool next_sample_keeps_endx() const;
+    // Whether no sample a read of ENDX at `cycle` waits for can change it.
+    bool endx_holds_for(uint64_t cycle) const;
     void refresh_echo_ring();
-    void run_sample();
-    // A sample's key polling, clocks and voices; run_sample goes on to the echo stage.
-    void run_sample_voices(int32_t mix[4]);
-    void run_voices(int32_t mix[4]);
-    // Plain: every voice option is at the hardware's default, so none is looked at.
-    template <bool Plain>
-    void run_voices_as(int32_t mix[4]);
+    // Computes the next `count` samples and advances the clock past them, applying each
+    // queued write between the samples it falls between. Between two register writes only
+    // RAM can change the voices, so a run of samples is computed voice by voice (each voice
+    // for every sample, then the next), then echo sample by sample.
+    void run_samples(int64_t count);
+    static constexpr int kBatch = 64;  // samples computed voice by voice at most
+    struct Batch;
+    // The key polling, clocks and voices of the sample due next, without its echo stage
+    // (which stores to RAM): for a copy looking ahead.
+    void run_sample_voices();
     struct VoiceShared;
-    // One voice's sample; returns its output, which modulates the next voice's pitch.
+    // n samples from next_due_ on; without `echo`, their voices only.
     template <bool Plain>
-    int run_voice(int i, const VoiceShared& s, int32_t mix[4], int previous_output);
+    void run_batch(int n, bool echo);
+    // Voice i over samples [from, to) of the batch. `modulator` holds the previous voice's
+    // outputs when PMON applies; the voice's own go to `out` when the next voice needs them.
+    template <bool Plain>
+    void run_voice_span(int i, const VoiceShared& s, Batch& b, int from, int to,
+                        const int32_t* modulator, int32_t* out);
+    // The short loops a voice takes while nothing but its position and envelope change
+    // (dsp_sample.cpp); each returns the sample it stopped before.
+    template <bool Unheard, bool Echoed>
+    int run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
+                   int header, DspEnvelope& envelope, int& position, uint32_t& peak,
+                   int& envx, int& outx, bool& stale);
+    int advance_unheard(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
+                        int header, int env, int& position);
+    template <bool Echoed>
+    int mix_settled(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
+                    int header, int env, int& position, uint32_t& peak, int& output);
+    bool steady_header(const DspVoice& v, int i, const VoiceShared& s, Batch& b, int k, int to,
+                       int& header);
+    template <bool IdealPrediction>
+    [[gnu::noinline]] bool next_group(DspVoice& v, int i, const VoiceShared& s, Batch& b, int k,
+                                      int header);
     // A voice's output from its four interpolation inputs and the envelope.
     template <bool Plain>
-    int interpolate(const int16_t* in, int frac, int bit, const VoiceShared& s, int env) const;
+    int interpolate(const int16_t* in, int frac, int bit, const VoiceShared& s, int env,
+                    int noise) const;
     // OUTX of a voice left stale while unheard, from what it would have been made of.
     void resolve_outx(int voice);
-    // Rare steps of a voice, out of the loop's way.
-    [[gnu::noinline]] void start_up_step(int i, unsigned dir);
-    [[gnu::noinline]] void apply_keys(int i);
-    [[gnu::noinline]] void left_end_block(int i, unsigned dir);
+    // Rare steps of a voice, out of the loop's way; `due` is the cycle of its sample.
+    [[gnu::noinline]] void start_up_step(int i, unsigned dir, int64_t due);
+    [[gnu::noinline]] void left_end_block(int i, unsigned dir, int64_t due);
     // Recomputes active_ from the voices' states.
     void refresh_active();
     // Plain: every echo option is at the hardware's default.
@@ -149,12 +177,13 @@ private:
     void decode_register(int addr);
     void update_volume(int voice);
     // RAM as the access at `tick` of the sample being computed sees it.
-    uint8_t ram_at(unsigned addr, int tick) const {
-        return ram_log_ ? ram_log_->read(ram_, uint16_t(addr), uint64_t(next_due_ + tick))
-                        : ram_[addr & 0xFFFF];
-    }
+    uint8_t ram_at(unsigned addr, int tick) const { return ram_at_cycle(addr, next_due_ + tick); }
     uint16_t ram16_at(unsigned addr, int tick) const {
         return static_cast<uint16_t>(ram_at(addr, tick) | ram_at(addr + 1, tick) << 8);
+    }
+    uint8_t ram_at_cycle(unsigned addr, int64_t cycle) const {
+        return ram_log_ ? ram_log_->read(ram_, uint16_t(addr), uint64_t(cycle))
+                        : ram_[addr & 0xFFFF];
     }
     // The echo frame at `addr` through the log: its inputs, and the unit's new values stored.
     [[gnu::noinline]] void read_echo_frame(unsigned addr, int16_t in[2]) const;
@@ -174,8 +203,16 @@ private:
         int env;
         bool exact;
     };
-    UnheardOutput unheard_[kVoices] = {};
+    using UnheardOutputs = UnheardOutput[kVoices];
+    UnheardOutputs unheard_ = {};
     int stale_outx_ = 0;  // voices whose OUTX awaits resolve_outx
+    int64_t batch_due_ = 0;  // cycle of the first sample of the batch being computed
+    // No sample due before this cycle changes ENDX (until the next register write).
+    int64_t endx_holds_until_ = 0;
+    // Samples from next_due_ on that leave ENDX as it is, at least.
+    int samples_before_endx_moves() const;
+    // Batches left to compute sample by sample after a voice read RAM the echo writes.
+    int echo_overlap_wait_ = 0;
     bool plain_voices_ = true;  // options_ leaves the voice loop as the hardware's
     bool plain_echo_ = true;    // and the echo stage
     // Weighs the voice's peak output by its volume before the volume changes.

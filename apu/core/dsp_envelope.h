@@ -6,21 +6,35 @@
 #include "dsp_rate_clock.h"
 #include "dsp_voice.h"
 
+// The envelope's state, apart from the voice so that a loop can keep it in registers.
+struct DspEnvelope {
+    EnvelopeMode mode;
+    int level;   // the voice's envelope, 0..0x7FF
+    int hidden;  // level before clamping and before the rate allowed the step
+};
+
 // `env` is the level the step starts from (the stored level, or 0 after an end block or
-// soft reset).
-inline void dsp_step_envelope(DspVoice& v, const DspRateClock& rates, int env) {
+// soft reset); `at` is the rate clock on the sample of the step. Returns the level the step
+// stores when its rate fires: a step that leaves mode and hidden level as they were and
+// would store the level it started from changes nothing on any later sample either.
+// `rate_used` is the rate the step waited for.
+[[gnu::always_inline]] inline int dsp_step_envelope(DspEnvelope& e, const DspVoice& v,
+                                                     const DspRateClock& rates,
+                                                     const DspRateClock::Counts& at, int env,
+                                                     int& rate_used) {
     const int adsr1 = v.adsr1;
     int data = v.adsr2;
     int rate;
     if (adsr1 & 0x80) {
-        if (v.mode == EnvelopeMode::Sustain) {
+        if (e.mode == EnvelopeMode::Sustain) {
             env -= 1;
             env -= env >> 8;
-            v.hidden_envelope = env;
-            if (rates.fires(data & 0x1F)) v.envelope = env;
-            return;
+            e.hidden = env;
+            rate_used = data & 0x1F;
+            if (rates.fires(rate_used, at)) e.level = env;
+            return env;
         }
-        if (v.mode == EnvelopeMode::Decay) {
+        if (e.mode == EnvelopeMode::Decay) {
             env -= 1;
             env -= env >> 8;
             rate = ((adsr1 >> 3) & 0x0E) + 0x10;
@@ -44,19 +58,20 @@ inline void dsp_step_envelope(DspVoice& v, const DspRateClock& rates, int env) {
             } else {
                 env += 0x20;
                 // Bent line: slower above 3/4, judged on the level before the last clamp.
-                if (mode == 7 && static_cast<unsigned>(v.hidden_envelope) >= 0x600)
-                    env += 0x08 - 0x20;
+                if (mode == 7 && static_cast<unsigned>(e.hidden) >= 0x600) env += 0x08 - 0x20;
             }
         }
     }
 
     // The sustain level is compared against whichever register supplied `data`.
-    if ((env >> 8) == (data >> 5) && v.mode == EnvelopeMode::Decay) v.mode = EnvelopeMode::Sustain;
+    if ((env >> 8) == (data >> 5) && e.mode == EnvelopeMode::Decay) e.mode = EnvelopeMode::Sustain;
 
-    v.hidden_envelope = env;
+    e.hidden = env;
     if (static_cast<unsigned>(env) > 0x7FF) {
         env = env < 0 ? 0 : 0x7FF;
-        if (v.mode == EnvelopeMode::Attack) v.mode = EnvelopeMode::Decay;
+        if (e.mode == EnvelopeMode::Attack) e.mode = EnvelopeMode::Decay;
     }
-    if (rates.fires(rate)) v.envelope = env;
+    rate_used = rate;
+    if (rates.fires(rate, at)) e.level = env;
+    return env;
 }

@@ -21,9 +21,20 @@ public:
         step(3, 5);
     }
 
-    bool fires(unsigned rate) const { return (count_[family_[rate]] & mask_[rate]) == 0; }
+    bool fires(unsigned rate) const { return fires(rate, count_); }
+
+    // The counters as they stand, so that a run of samples can ask later which rates fired
+    // on each of them (a voice is computed for many samples before the next voice).
+    struct Counts {
+        uint32_t count[4];
+    };
+    Counts counts() const { return Counts{{count_[0], count_[1], count_[2], count_[3]}}; }
+    bool fires(unsigned rate, const Counts& at) const { return fires(rate, at.count); }
 
 private:
+    bool fires(unsigned rate, const uint32_t* count) const {
+        return (count[family_[rate]] & mask_[rate]) == 0;
+    }
     void step(int i, uint32_t group) {
         uint32_t old = count_[i];
         count_[i] = old - 1;

@@ -1,8 +1,9 @@
-// One output sample: key polling, the rate clock and noise, the eight voices in order,
-// then echo and the main mix (dsp_echo.cpp).
-// The per-voice loop gains from full unrolling and vectorised mixing.
+// Output samples: key polling, the rate clock and noise, the eight voices in order, then
+// echo and the main mix (dsp_echo.cpp).
+// The voice loops gain from vectorised mixing.
 #pragma GCC optimize("O3")
 #include <algorithm>
+#include <cstring>
 
 #include "dsp.h"
 #include "dsp_arithmetic.h"
@@ -16,48 +17,16 @@
 
 using namespace dsp_reg;
 
-void Dsp::run_sample() {
-    int32_t mix[4] = {0, 0, 0, 0};  // main left/right, echo left/right
-    run_sample_voices(mix);
-    if (plain_echo_)
-        run_echo<true>(mix);
-    else
-        run_echo<false>(mix);
-}
-
-void Dsp::run_sample_voices(int32_t mix[4]) {
-    key_sample_ = !key_sample_;
-    if (key_sample_) {
-        key_on_pending_ &= ~key_on_;
-        key_on_ = key_on_pending_;
-        key_off_ = regs_[kKoff];
-    }
-
-    rates_.tick();
-    if (rates_.fires(regs_[kFlg] & 0x1F)) {
-        int feedback = (noise_ << 13) ^ (noise_ << 14);
-        noise_ = (feedback & 0x4000) ^ (noise_ >> 1);
-    }
-
-    run_voices(mix);
-}
-
 void Dsp::set_options(const SynthesisOptions& options) {
     options_ = options;
+    endx_holds_until_ = 0;
     plain_echo_ = !options.no_fir && !options.no_echo && options.feedback_crosstalk == 32768;
     plain_voices_ = options.interpolation == Interpolation::Gaussian && !options.old_adpcm &&
                     !options.no_pitch_read && !options.no_pitch_mod &&
                     options.pitch_scale == 0x10000;
 }
 
-void Dsp::run_voices(int32_t mix[4]) {
-    if (plain_voices_)
-        run_voices_as<true>(mix);
-    else
-        run_voices_as<false>(mix);
-}
-
-// What every voice of one sample reads alike.
+// What every voice reads alike over a batch.
 struct Dsp::VoiceShared {
     unsigned dir;
     int pmon;
@@ -65,16 +34,112 @@ struct Dsp::VoiceShared {
     int eon;
     int exact;  // voices taking the chip's staged interpolation
     int unheard;  // voices whose output nothing uses (see set_heard)
-    int live;   // voices that are not silent, or are being keyed on
-    int keys;   // voices keyed on or off on this sample
     // A voice releases at once when (header & end_mask) == end_value: on an end block
     // without loop, or on every block during a soft reset.
     int end_mask;
     int end_value;
 };
 
+// What changes from sample to sample of a batch without depending on the voices, and the
+// sums the voices mix into.
+struct Dsp::Batch {
+    int n;
+    int key_on_any;  // voices keyed on on some sample of the batch
+    int keys_any;    // voices keyed on or off on some sample
+    uint8_t key_on[kBatch];   // KON and KOFF as acted on, 0 off the polling samples
+    uint8_t key_off[kBatch];
+    int16_t noise[kBatch];
+    DspRateClock::Counts rates[kBatch];
+    int32_t sums[kBatch][4];  // main left/right, echo left/right
+
+    // The echo stage stores into its ring after each sample, which a voice computed ahead
+    // over the batch would not see: such a read makes the batch run again sample by sample.
+    bool guard;
+    bool echo_hit;
+    unsigned ring_start;
+    unsigned ring_length;
+    void check(unsigned addr) {
+        if (guard && ((addr - ring_start) & 0xFFFF) < ring_length) echo_hit = true;
+    }
+    // The same for `addr` and the byte after it (the ring is shorter than 64 KB).
+    void check_pair(unsigned addr) {
+        if (guard && ((addr + 1 - ring_start) & 0xFFFF) <= ring_length) echo_hit = true;
+    }
+};
+
+namespace {
+
+// A voice's output after its volumes, into one sample's main and echo sums. Four scalar
+// additions: SSE2 has no 32-bit multiply, and the vector form the compiler builds for it
+// costs twice the instructions.
+template <bool Echoed>
+[[gnu::always_inline]] inline void mix_into(int32_t* sum, int left, int right) {
+    asm("" : "+r"(left), "+r"(right));  // keeps the products out of vector registers
+    sum[0] += left;
+    sum[1] += right;
+    if (Echoed) {
+        sum[2] += left;
+        sum[3] += right;
+    }
+}
+
+}  // namespace
+
+void Dsp::run_samples(int64_t count) {
+    while (count > 0) {
+        int64_t n = count < kBatch ? count : kBatch;
+        if (queued_) {
+            // The batch ends with the last sample due at or before a queued write, which
+            // reaches the samples after it (apply_due_writes leaves none due before next_due_).
+            int64_t first = queue_[0].due;
+            for (int i = 1; i < queued_; ++i) first = std::min(first, queue_[i].due);
+            n = std::min(n, (first - next_due_) / 32 + 1);
+        }
+        if (plain_voices_)
+            run_batch<true>(static_cast<int>(n), true);
+        else
+            run_batch<false>(static_cast<int>(n), true);
+        count -= n;
+        if (queued_) apply_due_writes();
+    }
+}
+
+void Dsp::run_sample_voices() {
+    if (plain_voices_)
+        run_batch<true>(1, false);
+    else
+        run_batch<false>(1, false);
+}
+
 template <bool Plain>
-void Dsp::run_voices_as(int32_t mix[4]) {
+void Dsp::run_batch(int n, bool echo) {
+    Batch b;
+    b.n = n;
+    b.key_on_any = 0;
+    b.keys_any = 0;
+    const int flg = regs_[kFlg];
+    for (int k = 0; k < n; ++k) {
+        key_sample_ = !key_sample_;
+        b.key_on[k] = b.key_off[k] = 0;
+        if (key_sample_) {
+            key_on_pending_ &= ~key_on_;
+            key_on_ = key_on_pending_;
+            key_off_ = regs_[kKoff];
+            b.key_on[k] = static_cast<uint8_t>(key_on_);
+            b.key_off[k] = static_cast<uint8_t>(key_off_);
+            b.key_on_any |= key_on_;
+            b.keys_any |= key_on_ | key_off_;
+        }
+        rates_.tick();
+        if (rates_.fires(flg & 0x1F)) {
+            int feedback = (noise_ << 13) ^ (noise_ << 14);
+            noise_ = (feedback & 0x4000) ^ (noise_ >> 1);
+        }
+        b.noise[k] = static_cast<int16_t>(noise_ * 2);
+        b.rates[k] = rates_.counts();
+        for (int c = 0; c < 4; ++c) b.sums[k][c] = 0;
+    }
+
     VoiceShared s;
     s.dir = regs_[kDir] * 0x100u;
     s.pmon = (Plain || !options_.no_pitch_mod) ? regs_[kPmon] : 0;
@@ -83,116 +148,498 @@ void Dsp::run_voices_as(int32_t mix[4]) {
     // A voice whose output feeds the next voice's pitch, or a noise voice, goes through the
     // chip's exact (clamped, staged) interpolation; others take the plain sum.
     s.exact = (s.pmon >> 1) | s.non;
-    s.keys = key_sample_ ? key_on_ | key_off_ : 0;
-    s.live = active_ | (key_sample_ ? key_on_ : 0);
     // Unheard, a voice's output still matters to the echo it writes, to the voice it
     // modulates and through OUTX (kept for a read); noise costs nothing to make.
-    const int echo_in = (regs_[kFlg] & kFlgEchoOff) ? 0 : s.eon;
+    const int echo_in = (flg & kFlgEchoOff) ? 0 : s.eon;
     s.unheard = Plain && !heard_ ? ~(echo_in | (s.pmon >> 1) | s.non) & 0xFF : 0;
-    const bool soft_reset = (regs_[kFlg] & kFlgReset) != 0;
+    const bool soft_reset = (flg & kFlgReset) != 0;
     s.end_mask = soft_reset ? 0 : 3;
     s.end_value = soft_reset ? 0 : 1;
 
-    // Sums in a local, so that the voices' register stores cannot be taken to alias them.
-    int32_t sums[4] = {0, 0, 0, 0};
-    int previous_output = 0;
-#pragma GCC unroll 8
-    for (int i = 0; i < kVoices; ++i)
-        previous_output = run_voice<Plain>(i, s, sums, previous_output);
-    for (int k = 0; k < 4; ++k) mix[k] = sums[k];
+    // The ring the echo stage may store into over the batch: from ESA, as long as the
+    // longer of its current length and the one EDL asks for, at least one frame.
+    const bool echo_writes = !(flg & kFlgEchoOff) && (Plain || !options_.no_echo);
+    const unsigned edl_length = (regs_[kEdl] & 0x0F) * 0x800u;
+    b.ring_start = regs_[kEsa] * 0x100u;
+    b.ring_length = std::max({static_cast<unsigned>(echo_length_), edl_length, 4u});
+    if (echo_overlap_wait_ > 0) --echo_overlap_wait_;
+    bool batched = n > 1 && !(echo_writes && echo_overlap_wait_ > 0);
+    b.guard = batched && echo_writes;
+    b.echo_hit = false;
+    batch_due_ = next_due_;
+
+    alignas(16) int32_t outputs[2][kBatch];
+    auto run_voices = [&](int from, int to) {
+        const int32_t* modulator = nullptr;
+        for (int i = 0; i < kVoices; ++i) {
+            int32_t* out = ((s.pmon >> (i + 1)) & 1) ? outputs[i & 1] : nullptr;
+            run_voice_span<Plain>(i, s, b, from, to, modulator, out);
+            modulator = out;
+        }
+    };
+
+    if (batched) {
+        // What the voices change in the DSP, to compute the batch again sample by sample.
+        struct {
+            DspVoice voices[kVoices];
+            uint8_t regs[128];
+            int active;
+            int stale_outx;
+            UnheardOutputs unheard;
+        } saved;
+        // A voice neither sounding nor keyed on over the batch keeps its state.
+        const int moving = active_ | b.key_on_any;
+        if (b.guard) {
+            for (int i = 0; i < kVoices; ++i)
+                if (moving & (1 << i)) saved.voices[i] = voices_[i];
+            std::memcpy(saved.regs, regs_, sizeof regs_);
+            saved.active = active_;
+            saved.stale_outx = stale_outx_;
+            std::memcpy(saved.unheard, unheard_, sizeof unheard_);
+        }
+        run_voices(0, n);
+        if (b.echo_hit) {
+            for (int i = 0; i < kVoices; ++i)
+                if (moving & (1 << i)) voices_[i] = saved.voices[i];
+            std::memcpy(regs_, saved.regs, sizeof regs_);
+            active_ = saved.active;
+            stale_outx_ = saved.stale_outx;
+            std::memcpy(unheard_, saved.unheard, sizeof unheard_);
+            for (int k = 0; k < n; ++k)
+                for (int c = 0; c < 4; ++c) b.sums[k][c] = 0;
+            echo_overlap_wait_ = 16;
+            b.guard = false;
+            batched = false;
+        }
+    }
+    endx_holds_until_ = 0;
+    for (int k = 0; k < n; ++k) {
+        if (!batched) run_voices(k, k + 1);
+        if (echo) {
+            if (plain_echo_)
+                run_echo<true>(b.sums[k]);
+            else
+                run_echo<false>(b.sums[k]);
+        }
+        next_due_ += 32;
+    }
+    if (Plain) endx_holds_until_ = next_due_ + 32 * samples_before_endx_moves();
+}
+
+// ENDX changes only when a voice is keyed on or leaves a block (whichever block: the CPU may
+// set its end flag meanwhile). Leaving the current block takes the remaining groups, one per
+// 0x4000 of position, and a sample moves a voice by its pitch at most (twice that under
+// pitch modulation, never past 0x7FFF). A voice whose flag is already set can only set it
+// again until it is keyed on.
+int Dsp::samples_before_endx_moves() const {
+    constexpr int kFar = 1 << 20;
+    if (key_on_pending_ & ~key_on_) return 0;
+    int samples = kFar;
+    const int moving = active_ & ~regs_[kEndx];
+    for (int i = 0; i < kVoices; ++i) {
+        const DspVoice& v = voices_[i];
+        if (!(moving & (1 << i))) continue;
+        if (v.kon_delay > 0) {
+            samples = std::min(samples, v.kon_delay);
+            continue;
+        }
+        const int step = (regs_[kPmon] >> i) & 1 ? std::min(2 * v.pitch, 0x7FFF) : v.pitch;
+        if (step == 0) continue;
+        const int groups = (9 - v.brr_offset) / 2;
+        const int distance = groups * 0x4000 - v.position;
+        samples = std::min(samples, distance <= 0 ? 0 : (distance + step - 1) / step);
+    }
+    return samples;
 }
 
 template <bool Plain>
-[[gnu::always_inline]] inline int Dsp::run_voice(int i, const VoiceShared& s, int32_t mix[4],
-                                                 int previous_output) {
+[[gnu::always_inline]] inline void Dsp::run_voice_span(int i, const VoiceShared& s, Batch& b,
+                                                       int from, int to,
+                                                       const int32_t* modulator, int32_t* out) {
     DspVoice& v = voices_[i];
     uint8_t* vr = &regs_[i * kVoiceStride];
     const int bit = 1 << i;
 
     // A released voice at zero level makes no sound and does not move; unless it is
     // being keyed on, only its read-back registers change.
-    if (!(s.live & bit)) {
+    if (!((active_ | b.key_on_any) & bit)) {
         vr[kEnvx] = 0;
         vr[kOutx] = 0;
         stale_outx_ &= ~bit;
-        return 0;
-    }
-    int header = ram_at(v.brr_addr, dsp_ram_timing::header_tick(i));
-    int pitch = voice_pitch<Plain>(v, (s.pmon & bit) ? previous_output : 0);
-    if (v.kon_delay > 0) {
-        start_up_step(i, s.dir);
-        if (v.kon_delay == 4) header = 0;
-        pitch = 0;
+        if (out)
+            for (int k = from; k < to; ++k) out[k] = 0;
+        return;
     }
 
-    int env = v.envelope;
-    int output = 0;
-    vr[kEnvx] = static_cast<uint8_t>(env >> 4);
-    const int16_t* taps_in = &v.decoded[v.write_pos + (v.position >> 12)];
-    const int frac = (v.position >> 4) & 0xFF;
-    if (env && (s.unheard & bit)) {
-        UnheardOutput& u = unheard_[i];
-        for (int k = 0; k < 4; ++k) u.in[k] = taps_in[k];
-        u.frac = frac;
-        u.env = env;
-        u.exact = (s.exact & bit) != 0;
-        stale_outx_ |= bit;
-    } else if (env) {
-        output = interpolate<Plain>(taps_in, frac, bit, s, env);
-        const int left = output * v.volume_left;
-        const int right = output * v.volume_right;
-        mix[0] += left;
-        mix[1] += right;
-        if (s.eon & bit) {
-            mix[2] += left;
-            mix[3] += right;
+    const bool pitch_modulated = (s.pmon & bit) != 0;
+    const bool exact = (s.exact & bit) != 0;
+    const bool unheard = (s.unheard & bit) != 0;
+    const bool echoed = (s.eon & bit) != 0;
+    // Beyond the hardware's largest step a voice decodes as many groups as its step crosses.
+    const bool long_steps = !Plain && options_.pitch_scale != 0x10000;
+    const bool ideal = !Plain && options_.old_adpcm;
+    int envx = vr[kEnvx];
+    int outx = vr[kOutx];
+    bool stale = (stale_outx_ & bit) != 0;
+    uint32_t peak = v.meter.output_peak;
+    // The header is read on every sample; RAM the CPU did not store to is as it was at the
+    // batch's start, so it is looked at again only when the block changes.
+    unsigned header_addr = 0x10000;
+    bool header_logged = false;
+    int block_header = 0;
+
+    auto decode_group = [&](int header, int k) {
+        if (ideal)
+            next_group<true>(v, i, s, b, k, header);
+        else
+            next_group<false>(v, i, s, b, k, header);
+    };
+
+    // The state every sample changes, in locals; the voice is brought up to date around
+    // the rare steps that work on it.
+    DspEnvelope e{v.mode, v.envelope, v.hidden_envelope};
+    int position = v.position;
+    bool active = (active_ & bit) != 0;
+    // Samples of a voice that nothing but its position and envelope change go through a
+    // shorter loop.
+    const bool steady = Plain && !exact && !pitch_modulated && to - from > 1;
+
+    for (int k = from; k < to; ++k) {
+        const int64_t due = batch_due_ + 32 * k;
+        const int key_on = b.key_on[k] & bit;
+        if (!active && !key_on) {
+            envx = 0;
+            outx = 0;
+            stale = false;
+            if (out) out[k] = 0;
+            continue;
         }
-        const uint32_t level = static_cast<uint32_t>(output < 0 ? -output : output);
-        v.meter.output_peak = std::max(v.meter.output_peak, level);
-    }
-    if (!(s.unheard & bit) || !env) {
-        vr[kOutx] = static_cast<uint8_t>(output >> 8);
-        stale_outx_ &= ~bit;
-    }
-
-    if ((header & s.end_mask) == s.end_value) {
-        v.mode = EnvelopeMode::Release;
-        env = 0;
-    }
-    if (s.keys & bit) apply_keys(i);
-
-    if (v.kon_delay == 0) {
-        if (v.mode == EnvelopeMode::Release) {
-            env -= 8;
-            if (env <= 0) {
-                v.envelope = 0;
-                active_ &= ~bit;
-                return output;  // a silent released voice stops moving through its sample
+        if (v.brr_addr != header_addr) {
+            header_addr = v.brr_addr;
+            header_logged = ram_log_ && ram_log_->may_hold(static_cast<uint16_t>(header_addr));
+            b.check(header_addr);
+            block_header = ram_at_cycle(header_addr, due + dsp_ram_timing::header_tick(i));
+        } else if (header_logged) {
+            block_header = ram_at_cycle(header_addr, due + dsp_ram_timing::header_tick(i));
+        }
+        if (steady && v.kon_delay == 0 && e.mode != EnvelopeMode::Release && !header_logged &&
+            (block_header & s.end_mask) != s.end_value) {
+            int stop = to;
+            if (b.keys_any & bit)
+                for (int j = k; j < to; ++j)
+                    if ((b.key_on[j] | b.key_off[j]) & bit) {
+                        stop = j;
+                        break;
+                    }
+            if (stop > k) {
+                auto steady_run = unheard ? (echoed ? &Dsp::run_steady<true, true>
+                                                    : &Dsp::run_steady<true, false>)
+                                          : (echoed ? &Dsp::run_steady<false, true>
+                                                    : &Dsp::run_steady<false, false>);
+                k = (this->*steady_run)(v, i, s, b, k, stop, block_header, e, position, peak,
+                                        envx, outx, stale);
+                if (k >= to) break;
+                --k;  // the loop's step brings it to the sample the steady run left
+                continue;
             }
-            v.envelope = env;
-        } else {
-            dsp_step_envelope(v, rates_, env);
+        }
+        int header = block_header;
+        int pitch = voice_pitch<Plain>(v, pitch_modulated && modulator ? modulator[k] : 0);
+        if (v.kon_delay > 0) {
+            if (v.kon_delay == 5) {
+                const unsigned entry = (s.dir + v.source * 4u) & 0xFFFF;
+                b.check(entry);
+                b.check((entry + 1) & 0xFFFF);
+            }
+            v.mode = e.mode;
+            v.envelope = e.level;
+            v.hidden_envelope = e.hidden;
+            v.position = position;
+            start_up_step(i, s.dir, due);
+            e = DspEnvelope{v.mode, v.envelope, v.hidden_envelope};
+            position = v.position;
+            if (v.kon_delay == 4) header = 0;
+            pitch = 0;
+        }
+
+        int env = e.level;
+        int output = 0;
+        envx = env >> 4;
+        const int16_t* taps_in = &v.decoded[v.write_pos + (position >> 12)];
+        const int frac = (position >> 4) & 0xFF;
+        if (env && unheard) {
+            UnheardOutput& u = unheard_[i];
+            for (int t = 0; t < 4; ++t) u.in[t] = taps_in[t];
+            u.frac = frac;
+            u.env = env;
+            u.exact = exact;
+            stale = true;
+        } else if (env) {
+            output = interpolate<Plain>(taps_in, frac, bit, s, env, b.noise[k]);
+            const int left = output * v.volume_left;
+            const int right = output * v.volume_right;
+            int32_t* sum = b.sums[k];
+            sum[0] += left;
+            sum[1] += right;
+            if (echoed) {
+                sum[2] += left;
+                sum[3] += right;
+            }
+            const uint32_t level = static_cast<uint32_t>(output < 0 ? -output : output);
+            peak = std::max(peak, level);
+        }
+        if (!unheard || !env) {
+            outx = (output >> 8) & 0xFF;
+            stale = false;
+        }
+        if (out) out[k] = output;
+
+        if ((header & s.end_mask) == s.end_value) {
+            e.mode = EnvelopeMode::Release;
+            env = 0;
+        }
+        if (key_on | (b.key_off[k] & bit)) {
+            if (b.key_off[k] & bit) e.mode = EnvelopeMode::Release;
+            if (key_on) {
+                v.key_on();
+                e.mode = v.mode;
+                active = true;
+                regs_[kEndx] &= static_cast<uint8_t>(~bit);
+            }
+        }
+
+        if (v.kon_delay == 0) {
+            if (e.mode == EnvelopeMode::Release) {
+                env -= 8;
+                if (env <= 0) {
+                    e.level = 0;
+                    active = false;
+                    continue;  // a silent released voice stops moving through its sample
+                }
+                e.level = env;
+            } else {
+                int rate_used;
+                dsp_step_envelope(e, v, rates_, b.rates[k], env, rate_used);
+            }
+        }
+
+        const int old_position = position;
+        position = (old_position & 0x3FFF) + pitch;
+        if (!long_steps && position > 0x7FFF) position = 0x7FFF;
+        if (old_position >= 0x4000) decode_group(header, k);
+        if (long_steps) {
+            // Keep the interpolation inside the decoded history: every 0x4000 beyond it is
+            // one more group, read as this sample reads its own. A block that would release
+            // the voice is not passed: the next sample reads its header.
+            while (position > 0x7FFF) {
+                int next_header = header;
+                if (v.brr_offset == 1) {
+                    b.check(v.brr_addr);
+                    next_header = ram_at_cycle(v.brr_addr, due + dsp_ram_timing::header_tick(i));
+                    if ((next_header & s.end_mask) == s.end_value) {
+                        position = 0x7FFF;
+                        break;
+                    }
+                }
+                decode_group(next_header, k);
+                position -= 0x4000;
+            }
         }
     }
 
-    const int old_position = v.position;
-    const int position = (old_position & 0x3FFF) + pitch;
-    v.position = position > 0x7FFF ? 0x7FFF : position;
-    if (old_position >= 0x4000) {
-        const bool ideal = !Plain && options_.old_adpcm;
-        const unsigned at = v.brr_addr + v.brr_offset;
-        const int data = ram_at(at, dsp_ram_timing::header_tick(i)) << 8 |
-                         ram_at((at + 1) & 0xFFFF, dsp_ram_timing::second_byte_tick(i));
-        if (ideal ? dsp_decode_brr_group<true>(v, data, header)
-                  : dsp_decode_brr_group<false>(v, data, header))
-            left_end_block(i, s.dir);
+    v.mode = e.mode;
+    v.envelope = e.level;
+    v.hidden_envelope = e.hidden;
+    v.position = position;
+    active_ = active ? active_ | bit : active_ & ~bit;
+    vr[kEnvx] = static_cast<uint8_t>(envx);
+    vr[kOutx] = static_cast<uint8_t>(outx);
+    stale_outx_ = stale ? stale_outx_ | bit : stale_outx_ & ~bit;
+    v.meter.output_peak = peak;
+}
+
+// Samples [from, to) of voice i while it sounds on one BRR block, is neither keyed nor
+// released, takes the plain interpolation and modulates nothing. Returns the sample it
+// stopped before: `to`, or the one after it moved to another block.
+template <bool Unheard, bool Echoed>
+int Dsp::run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
+                    int header, DspEnvelope& envelope, int& position_io, uint32_t& peak_io,
+                    int& envx, int& outx, bool& stale) {
+    constexpr bool unheard = Unheard;
+    constexpr bool echoed = Echoed;
+    const int pitch = v.pitch;
+    const int volume_left = v.volume_left;
+    const int volume_right = v.volume_right;
+    DspEnvelope e = envelope;
+    int position = position_io;
+    uint32_t peak = peak_io;
+    int highest = 0, lowest = 0;
+    int last_taps = -1, last_frac = 0;  // an unheard voice's last output, for OUTX
+    int env = e.level;
+    int output = 0;
+    int k = from;
+    // Once a step changes nothing, none will before the registers change.
+    bool settled = false;
+    bool quiet = false;
+    int rate = 0;
+    while (k < to) {
+        if (settled) {
+            if (unheard) {
+                k = advance_unheard(v, i, s, b, k, to, header, env, position);
+                last_taps = -1;  // kept there
+            } else if (echoed)
+                k = mix_settled<true>(v, i, s, b, k, to, header, env, position, peak, output);
+            else
+                k = mix_settled<false>(v, i, s, b, k, to, header, env, position, peak, output);
+            break;
+        }
+        env = e.level;
+        const int taps_at = v.write_pos + (position >> 12);
+        const int16_t* taps_in = &v.decoded[taps_at];
+        const int frac = (position >> 4) & 0xFF;
+        if (unheard) {
+            // Kept from the last sample only; its own group lands behind these taps.
+            last_taps = taps_at;
+            last_frac = frac;
+        } else {
+            output = ((dsp_gauss_sum(taps_in, dsp_tables::kGaussTaps[frac]) >> 11) * env) >> 11;
+            mix_into<echoed>(b.sums[k], output * volume_left, output * volume_right);
+            highest = std::max(highest, output);
+            lowest = std::min(lowest, output);
+        }
+        // While a step that does not fire leaves mode and hidden level as they were, only the
+        // samples its rate fires on can change the envelope.
+        if (!quiet || rates_.fires(rate, b.rates[k])) {
+            const DspEnvelope before = e;
+            const int stored = dsp_step_envelope(e, v, rates_, b.rates[k], env, rate);
+            quiet = e.level == before.level && e.mode == before.mode && e.hidden == before.hidden;
+            settled = quiet && stored == before.level;
+        }
+
+        const int old_position = position;
+        position = (old_position & 0x3FFF) + pitch;
+        ++k;
+        // On to another block: its header is read next.
+        if (old_position >= 0x4000 && next_group<false>(v, i, s, b, k - 1, header) &&
+            !steady_header(v, i, s, b, k, to, header))
+            break;
     }
-    return output;
+    if (unheard && env && last_taps >= 0) {
+        UnheardOutput& u = unheard_[i];
+        for (int t = 0; t < 4; ++t) u.in[t] = v.decoded[last_taps + t];
+        u.frac = last_frac;
+        u.env = env;
+        u.exact = false;
+    }
+    envx = env >> 4;
+    outx = unheard && env ? outx : (output >> 8) & 0xFF;
+    stale = unheard && env;
+    peak = std::max({peak, static_cast<uint32_t>(highest), static_cast<uint32_t>(-lowest)});
+    envelope = e;
+    position_io = position;
+    peak_io = peak;
+    return k;
+}
+
+// The same for an unheard voice whose envelope no longer moves: only its position and its
+// BRR groups go on, and the inputs of its last output are kept for OUTX.
+int Dsp::advance_unheard(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
+                         int header, int env, int& position_io) {
+    const int pitch = v.pitch;
+    int position = position_io;
+    int taps_at = 0;
+    int last_position = position;
+    int k = from;
+    while (k < to) {
+        const int old_position = position;
+        last_position = old_position;
+        taps_at = v.write_pos + (old_position >> 12);
+        position = (old_position & 0x3FFF) + pitch;
+        ++k;
+        // The group lands behind the taps just read (they start four samples or more past
+        // write_pos), so they stay as they were for OUTX.
+        if (old_position >= 0x4000 && next_group<false>(v, i, s, b, k - 1, header) &&
+            !steady_header(v, i, s, b, k, to, header))
+            break;
+    }
+    if (k > from && env) {
+        UnheardOutput& u = unheard_[i];
+        for (int t = 0; t < 4; ++t) u.in[t] = v.decoded[taps_at + t];
+        u.frac = (last_position >> 4) & 0xFF;
+        u.env = env;
+        u.exact = false;
+    }
+    position_io = position;
+    return k;
+}
+
+// The next BRR group of voice i, read as sample k of the batch reads it; true when the voice
+// moved on to another block.
+template <bool IdealPrediction>
+bool Dsp::next_group(DspVoice& v, int i, const VoiceShared& s, Batch& b, int k, int header) {
+    const int64_t due = batch_due_ + 32 * k;
+    const unsigned at = (v.brr_addr + v.brr_offset) & 0xFFFF;
+    const unsigned next = (at + 1) & 0xFFFF;
+    b.check_pair(at);
+    // Where the CPU stored to neither byte's page, both are as RAM holds them.
+    const int data = !ram_log_ || !(ram_log_->may_hold(uint16_t(at)) | ram_log_->may_hold(uint16_t(next)))
+                         ? ram_[at] << 8 | ram_[next]
+                         : ram_at_cycle(at, due + dsp_ram_timing::header_tick(i)) << 8 |
+                               ram_at_cycle(next, due + dsp_ram_timing::second_byte_tick(i));
+    if (dsp_decode_brr_group<IdealPrediction>(v, data, header)) {
+        const unsigned entry = (s.dir + v.source * 4u + 2) & 0xFFFF;
+        b.check(entry);
+        b.check((entry + 1) & 0xFFFF);
+        left_end_block(i, s.dir, due);
+    }
+    return v.brr_offset == 1;
+}
+
+// After a steady voice moved to another block: whether it stays steady there, reading the
+// new block's header for sample k (the next one) where the CPU did not store.
+bool Dsp::steady_header(const DspVoice& v, int i, const VoiceShared& s, Batch& b, int k, int to,
+                        int& header) {
+    if (k >= to || (ram_log_ && ram_log_->may_hold(v.brr_addr))) return false;
+    b.check(v.brr_addr);
+    header = ram_at_cycle(v.brr_addr, batch_due_ + 32 * k + dsp_ram_timing::header_tick(i));
+    return (header & s.end_mask) != s.end_value;
+}
+
+// A heard steady voice whose envelope has settled: interpolation, mixing and position.
+template <bool Echoed>
+int Dsp::mix_settled(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
+                     int header, int env, int& position_io, uint32_t& peak, int& output_io) {
+    const int pitch = v.pitch;
+    const int volume_left = v.volume_left;
+    const int volume_right = v.volume_right;
+    int position = position_io;
+    int output = output_io;
+    int highest = 0, lowest = 0;
+    int k = from;
+    while (k < to) {
+        const int16_t* taps_in = &v.decoded[v.write_pos + (position >> 12)];
+        output = ((dsp_gauss_sum(taps_in, dsp_tables::kGaussTaps[(position >> 4) & 0xFF]) >> 11) *
+                  env) >> 11;
+        mix_into<Echoed>(b.sums[k], output * volume_left, output * volume_right);
+        highest = std::max(highest, output);
+        lowest = std::min(lowest, output);
+        const int old_position = position;
+        position = (old_position & 0x3FFF) + pitch;
+        ++k;
+        if (old_position >= 0x4000 && next_group<false>(v, i, s, b, k - 1, header) &&
+            !steady_header(v, i, s, b, k, to, header))
+            break;
+    }
+    peak = std::max({peak, static_cast<uint32_t>(highest), static_cast<uint32_t>(-lowest)});
+    position_io = position;
+    output_io = output;
+    return k;
 }
 
 template <bool Plain>
 [[gnu::always_inline]] inline int Dsp::interpolate(const int16_t* in, int frac, int bit,
-                                                   const VoiceShared& s, int env) const {
+                                                   const VoiceShared& s, int env,
+                                                   int noise) const {
     const dsp_tables::GaussTaps& taps = dsp_tables::kGaussTaps[frac];
     if (!Plain && options_.interpolation != Interpolation::Gaussian && !(s.non & bit)) {
         const int32_t wide[4] = {in[0], in[1], in[2], in[3]};
@@ -202,7 +649,7 @@ template <bool Plain>
 
     int output;
     if (s.non & bit) {
-        output = static_cast<int16_t>(noise_ * 2);
+        output = noise;
     } else {
         const int16_t* g = taps.w;
         output = (g[0] * in[0]) >> 11;
@@ -227,18 +674,20 @@ void Dsp::resolve_outx(int i) {
     const UnheardOutput& u = unheard_[i];
     VoiceShared s{};
     s.exact = u.exact ? bit : 0;
-    const int output = interpolate<true>(u.in, u.frac, bit, s, u.env);
+    const int output = interpolate<true>(u.in, u.frac, bit, s, u.env, 0);
     regs_[i * kVoiceStride + kOutx] = static_cast<uint8_t>(output >> 8);
     stale_outx_ &= ~bit;
 }
 
 // Key-on start-up: fetch the start address, then decode three groups of four samples with
 // the envelope held at zero and no pitch movement.
-void Dsp::start_up_step(int i, unsigned dir) {
+void Dsp::start_up_step(int i, unsigned dir, int64_t due) {
     DspVoice& v = voices_[i];
     const int delay = --v.kon_delay;
     if (delay == 4) {
-        v.brr_addr = ram16_at((dir + v.source * 4u) & 0xFFFF, dsp_ram_timing::directory_tick(i));
+        const unsigned entry = (dir + v.source * 4u) & 0xFFFF;
+        const int64_t at = due + dsp_ram_timing::directory_tick(i);
+        v.brr_addr = static_cast<uint16_t>(ram_at_cycle(entry, at) | ram_at_cycle(entry + 1, at) << 8);
         v.brr_offset = 1;
         v.write_pos = 0;
     }
@@ -247,22 +696,12 @@ void Dsp::start_up_step(int i, unsigned dir) {
     v.position = (delay & 3) ? 0x4000 : 0;
 }
 
-void Dsp::apply_keys(int i) {
-    DspVoice& v = voices_[i];
-    const int bit = 1 << i;
-    if (key_off_ & bit) v.mode = EnvelopeMode::Release;
-    if (key_on_ & bit) {
-        v.key_on();
-        active_ |= bit;
-        regs_[kEndx] &= static_cast<uint8_t>(~bit);
-    }
-}
-
 // The voice decoded the last group of an end block: on to the loop block.
-void Dsp::left_end_block(int i, unsigned dir) {
+void Dsp::left_end_block(int i, unsigned dir, int64_t due) {
     DspVoice& v = voices_[i];
-    v.brr_addr =
-        ram16_at((dir + v.source * 4u + 2) & 0xFFFF, dsp_ram_timing::directory_tick(i));
+    const unsigned entry = (dir + v.source * 4u + 2) & 0xFFFF;
+    const int64_t at = due + dsp_ram_timing::directory_tick(i);
+    v.brr_addr = static_cast<uint16_t>(ram_at_cycle(entry, at) | ram_at_cycle(entry + 1, at) << 8);
     if (v.kon_delay == 0) regs_[kEndx] |= static_cast<uint8_t>(1 << i);
 }
 
@@ -272,9 +711,7 @@ int Dsp::voice_pitch(const DspVoice& v, int modulator) const {
     if (!Plain && options_.no_pitch_read) pitch = v.latched_pitch;
     if (modulator != 0)  // mostly 0: no PMON
         pitch += ((modulator >> 5) * pitch) >> 10;
-    if (!Plain && options_.pitch_scale != 0x10000) {
-        const int64_t scaled = (static_cast<int64_t>(pitch) * options_.pitch_scale) >> 16;
-        pitch = scaled > 0x3FFF ? 0x3FFF : static_cast<int>(scaled);
-    }
+    if (!Plain && options_.pitch_scale != 0x10000)
+        pitch = static_cast<int>((static_cast<int64_t>(pitch) * options_.pitch_scale) >> 16);
     return pitch;
 }

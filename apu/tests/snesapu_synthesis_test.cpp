@@ -243,6 +243,23 @@ TEST(SnesApuSynthesis, PitchBasesUpToFourTimes32768) {
     }
 }
 
+// A base above 32,000 scales a step past the hardware's largest (0x3FFF); the voice then
+// decodes as many groups as the step crosses and the note keeps its pitch.
+TEST(SnesApuSynthesis, PitchBasesScaleStepsBeyondTheLargestRegisterStep) {
+    const struct {
+        uint16_t pitch;
+        uint32_t base;
+    } cases[] = {{0x3FFF, 40000}, {0x3000, 48000}, {0x3FFF, 64000}, {0x2000, 131072}};
+    for (const auto& c : cases) {
+        SnesApu apu;
+        ASSERT_TRUE(apu.load_spc(square_tone_image(c.pitch).data()));
+        apu.set_pitch_base(c.base);
+        const double expected = 1000.0 * c.pitch / 0x1000 * c.base / 32000;
+        EXPECT_NEAR(tone_hertz(apu, 32000, 1), expected, 2.0)
+            << "pitch 0x" << std::hex << c.pitch << std::dec << " base " << c.base;
+    }
+}
+
 TEST(SnesApuSynthesis, EveryOutputRateKeepsTimeAndPitch) {
     const std::vector<uint8_t> image = square_tone_image(0x1000);  // 1,000 Hz
     for (int rate : {1000, 4000, 11025, 192000}) {
