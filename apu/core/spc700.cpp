@@ -820,6 +820,8 @@ void Spc700::step_general() {
 
 void Spc700::after_backward_jump_out(uint8_t op, int offset) { after_backward_jump(op, offset); }
 
+void Spc700::note_watched_read_out(uint16_t addr, uint8_t value) { note_watched_read(addr, value); }
+
 void Spc700::finish_watch_out() { finish_watch(); }
 
 void Spc700::end_watch_out() { end_watch(false); }

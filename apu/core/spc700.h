@@ -286,12 +286,13 @@ private:
     // or the code left plain RAM), false when it leaves the next one to step_general.
     bool run_plain();
     // (Without packing its locals into vector registers, which every dispatch would then
-    // unpack; and left out of the sanitizers' instrumentation, which takes the compiler many
-    // minutes on this one function: the general dispatch keeps it.)
+    // unpack.)
     template <bool Watching>
-    [[gnu::noinline, gnu::optimize("no-tree-slp-vectorize"), gnu::no_sanitize("address", "undefined")]]
-    bool run_plain_as();
+    [[gnu::noinline, gnu::optimize("no-tree-slp-vectorize")]] bool run_plain_as();
     [[gnu::noinline]] void after_backward_jump_out(uint8_t op, int offset);
+    // Out of line also so that the threaded dispatch has no scoped objects of its own, whose
+    // stack guards (with the address sanitizer) a computed jump would leave behind.
+    [[gnu::noinline]] void note_watched_read_out(uint16_t addr, uint8_t value);
     [[gnu::noinline]] void finish_watch_out();
     [[gnu::noinline]] void end_watch_out();  // a busy round
     void run_loop(uint64_t end, bool single);

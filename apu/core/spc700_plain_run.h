@@ -1,11 +1,10 @@
 // The run loop's lean dispatch: the common instructions, threaded (GCC's labels as values),
 // with the registers and the clock in locals. Each instruction performs the same bus cycles
 // in the same order as its case in Spc700::execute. The few it leaves (the bit operations
-// on C, BRK, RETI, DIV, DAA, DAS, SLEEP, STOP) go through
-// the general dispatch, like any code outside plain RAM; a backward jump hands the registers
-// over to the idle-loop passes and takes them back. A watched round runs in its own copy,
-// which notes what the watch needs and follows it after each instruction. For spc700.cpp
-// only.
+// on C, BRK, RETI, DIV, DAA, DAS, SLEEP, STOP) go through the general dispatch, like any
+// code outside plain RAM; a backward jump hands the registers over to the idle-loop passes
+// and takes them back. A watched round runs in its own copy, which notes what the watch
+// needs and follows it after each instruction. For spc700.cpp only.
 #pragma once
 
 #include "spc700.h"
@@ -73,7 +72,7 @@ bool Spc700::run_plain_as() {
         const uint8_t rs_v = bus->read_slow(uint16_t(rs_addr), clock); \
         if (Watching) {                                          \
             clock_ = clock;                                      \
-            note_watched_read(uint16_t(rs_addr), rs_v);          \
+            note_watched_read_out(uint16_t(rs_addr), rs_v);          \
         }                                                        \
         static_cast<unsigned>(rs_v); })
 #define READ(addr) ({                                                          \
