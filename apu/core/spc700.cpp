@@ -1,6 +1,7 @@
 #include "spc700.h"
 
 #include "spc700_idle_loop.h"
+#include "spc700_plain_run.h"
 
 namespace {
 
@@ -771,41 +772,59 @@ SPC_HOT void Spc700::execute() {
 }
 
 void Spc700::run_until(uint64_t end) {
-    if (bus_.tracing()) {  // tests only: one traced instruction at a time
-        while (!halted_ && bus_.cycle() + kSpc700MaxCycles[bus_.peek(pc_)] <= end) step();
+    if (bus_->tracing()) {  // tests only: one traced instruction at a time
+        while (!halted_ && bus_->cycle() + kSpc700MaxCycles[bus_->peek(pc_)] <= end) step();
         return;
     }
-    run_on_copy(end, false);
+    run_attached(end, false);
     // A halted processor still lets bus time pass, so the timers keep their pace.
-    if (halted_ && bus_.cycle() < end) bus_.set_cycle(end);
+    if (halted_ && bus_->cycle() < end) bus_->set_cycle(end);
 }
 
 void Spc700::step_in_run_loop() {
-    if (!bus_.tracing()) run_on_copy(0, true);
+    if (!bus_->tracing()) run_attached(0, true);
 }
 
-void Spc700::run_on_copy(uint64_t end, bool single) {
-    // The loop runs on a local copy: its registers cannot be reached through RAM writes or
-    // calls, so the compiler keeps them in machine registers instead of memory. Not tracing
-    // is made known to it, so the accesses carry no trace checks.
-    Spc700 cpu(*this);
+void Spc700::run_attached(uint64_t end, bool single) {
+    // Each run starts the idle-loop watch afresh: all but the registers is put back after.
+    const Spc700 before(*this);
     WatchLog watch_log;
-    cpu.watch_log_ = &watch_log;
-    cpu.attach_clock();
-    cpu.tracing_ = false;
-    cpu.run_loop(end, single);
-    cpu.detach_clock();
-    pc_ = cpu.pc_;
-    a_ = cpu.a_;
-    x_ = cpu.x_;
-    y_ = cpu.y_;
-    sp_ = cpu.sp_;
-    psw_ = cpu.psw_;
-    nz_ = cpu.nz_;
-    c_ = cpu.c_;
-    dp_base_ = cpu.dp_base_;
-    halted_ = cpu.halted_;
+    watch_log_ = &watch_log;
+    attach_clock();
+    run_loop(end, single);
+    detach_clock();
+    const Spc700 after(*this);
+    *this = before;
+    pc_ = after.pc_;
+    a_ = after.a_;
+    x_ = after.x_;
+    y_ = after.y_;
+    sp_ = after.sp_;
+    psw_ = after.psw_;
+    nz_ = after.nz_;
+    c_ = after.c_;
+    dp_base_ = after.dp_base_;
+    halted_ = after.halted_;
 }
+
+void Spc700::step_general() {
+    if (pc_ - 0x100 < plain_code_span_) {
+        plain_code_ = true;
+        execute();
+    } else {
+        plain_code_ = false;
+        execute();
+        if (watching_) follow_watch();
+    }
+}
+
+void Spc700::after_backward_jump_out(uint8_t op, int offset) { after_backward_jump(op, offset); }
+
+void Spc700::note_watched_read_out(uint16_t addr, uint8_t value) { note_watched_read(addr, value); }
+
+void Spc700::finish_watch_out() { finish_watch(); }
+
+void Spc700::end_watch_out() { end_watch(false); }
 
 SPC_HOT void Spc700::run_loop(uint64_t end, bool single) {
     // Far from the end no instruction can overrun it: those starting before `blind_before_`
@@ -816,16 +835,9 @@ SPC_HOT void Spc700::run_loop(uint64_t end, bool single) {
     blind_before_ = end >= kLongest ? end - kLongest + 1 : 0;
     // A single instruction is run with an end of 0, which stops the loop after it.
     if (halted_ || (!single && !fits_before(end))) return;
+    // (A single instruction runs through the lean dispatch too when it can: with the end at
+    // 0 it stops after one.)
     do {
-        // Two copies of the dispatch: the common one fetches without checks.
-        if (pc_ - 0x100 < plain_code_span_) {
-            plain_code_ = true;
-            watching_ = false;  // as it is: a watch clears the span; stated for the compiler
-            execute();
-        } else {
-            plain_code_ = false;
-            execute();
-            if (watching_) follow_watch();
-        }
+        if (!run_plain()) step_general();
     } while (clock_ < blind_before_ || fits_before(end));
 }

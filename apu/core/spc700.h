@@ -26,7 +26,7 @@ public:
         C = 0x01
     };
 
-    explicit Spc700(SmpBus& bus) : bus_(bus) {}
+    explicit Spc700(SmpBus& bus) : bus_(&bus) {}
 
     SpcRegisters registers() const { return SpcRegisters{uint16_t(pc_), a_, x_, y_, psw(), sp_}; }
     void set_registers(const SpcRegisters& r);
@@ -52,20 +52,20 @@ public:
     void set_reference_quirks(bool on) { quirks_ = on; }
 
 private:
-    // The processor keeps its own copy of the bus clock and of the bus's fast-path limits, so
-    // that inside a run they live in machine registers: an access to plain RAM then costs a
-    // compare and a load, and only I/O, the ROM, the echo ring and traced accesses reach the
-    // bus's slow path, which gets the exact cycle passed along.
+    // The processor keeps its own copy of the bus clock and of the bus's fast-path limits
+    // while it runs: an access to plain RAM then costs a compare and a load, and only I/O,
+    // the ROM, the echo ring and traced accesses reach the bus's slow path, which gets the
+    // exact cycle passed along.
     SPC_HOT uint8_t read(uint16_t addr) {
         ++clock_;
-        if (tracing_ || SmpBus::in_io_page(addr) ||
-            static_cast<uint16_t>(addr - plain_from_) >= plain_size_)
+        if (SPC_RARELY(tracing_ || SmpBus::in_io_page(addr) ||
+                       static_cast<uint16_t>(addr - plain_from_) >= plain_size_))
             return read_slow(addr);
-        return ram_[addr];
+        return ram()[addr];
     }
     SPC_HOT void write(uint16_t addr, uint8_t v) {
         ++clock_;
-        if (tracing_ || SmpBus::in_io_page(addr) || addr >= write_slow_from_)
+        if (SPC_RARELY(tracing_ || SmpBus::in_io_page(addr) || addr >= write_slow_from_))
             write_slow(addr, v);
         else
             write_ram(addr, v);
@@ -74,9 +74,9 @@ private:
     // Either may hold echo.
     SPC_HOT uint8_t read_dp(uint16_t addr) {
         ++clock_;
-        if (tracing_ || static_cast<uint16_t>(addr - low_slow_from_) < low_slow_size_)
+        if (SPC_RARELY(tracing_ || static_cast<uint16_t>(addr - low_slow_from_) < low_slow_size_))
             return read_slow(addr);
-        return ram_[addr];
+        return ram()[addr];
     }
     // The read of a store's target that the bus makes before the write. The reference makes
     // none, which only the DSP data port can tell: that read brings the DSP up to its time.
@@ -96,72 +96,74 @@ private:
     static constexpr uint16_t kDspDataPort = 0x00F3;
     SPC_HOT void write_dp(uint16_t addr, uint8_t v) {
         ++clock_;
-        if (tracing_ || SmpBus::in_io_page(addr))
+        if (SPC_RARELY(tracing_ || SmpBus::in_io_page(addr)))
             write_slow(addr, v);
         else
             write_ram(addr, v);
     }
     SPC_HOT uint8_t read_stack(uint16_t addr) {
         ++clock_;
-        if (tracing_) return bus_.read_slow(addr, clock_);
-        if (static_cast<uint16_t>(addr - low_slow_from_) < low_slow_size_) return read_slow(addr);
-        return ram_[addr];
+        if (SPC_RARELY(tracing_)) return bus_->read_slow(addr, clock_);
+        if (SPC_RARELY(static_cast<uint16_t>(addr - low_slow_from_) < low_slow_size_))
+            return read_slow(addr);
+        return ram()[addr];
     }
     SPC_HOT void write_stack(uint16_t addr, uint8_t v) {
         ++clock_;
-        if (tracing_)
+        if (SPC_RARELY(tracing_))
             write_slow(addr, v);
         else
             write_ram(addr, v);
     }
+    // Through the bus, whose RAM lies at a fixed offset from it: one register for both.
+    SPC_HOT uint8_t* ram() const { return bus_->ram(); }
     // A watched round may rewrite memory only with the values already there.
     SPC_HOT void write_ram(uint16_t addr, uint8_t v) {
-        if (watching_ && ram_[addr] != v) watch_spoiled_ = true;
-        if (logs_stores_) bus_.log_store(clock_, addr);
-        ram_[addr] = v;
+        if (SPC_RARELY(watching_) && ram()[addr] != v) watch_spoiled_ = true;
+        if (logs_stores_) bus_->log_store(clock_, addr);
+        ram()[addr] = v;
     }
     SPC_HOT uint8_t read_slow(uint16_t addr) {
-        const uint8_t v = bus_.read_slow(addr, clock_);
+        const uint8_t v = bus_->read_slow(addr, clock_);
         if (watching_) note_watched_read(addr, v);
         return v;
     }
     SPC_HOT void write_slow(uint16_t addr, uint8_t v) {
         // The DSP address may change in a watched round, as long as it ends where it began.
         if (watching_ && addr != 0xF2) watch_spoiled_ = true;
-        bus_.write_slow(addr, v, clock_);
+        bus_->write_slow(addr, v, clock_);
         load_bus_limits();  // a control write can map or unmap the ROM
     }
     SPC_HOT void idle() {
         ++clock_;
-        if (tracing_) bus_.record_idle();
+        if (SPC_RARELY(tracing_)) bus_->record_idle();
     }
     SPC_HOT void load_bus_limits() {
-        read_slow_from_ = bus_.read_slow_from();
-        write_slow_from_ = bus_.write_slow_from();
-        plain_from_ = bus_.plain_read_from();
-        plain_size_ = bus_.plain_read_size();
-        low_slow_from_ = bus_.low_slow_from();
-        low_slow_size_ = bus_.low_slow_size();
+        read_slow_from_ = bus_->read_slow_from();
+        write_slow_from_ = bus_->write_slow_from();
+        plain_from_ = bus_->plain_read_from();
+        plain_size_ = bus_->plain_read_size();
+        low_slow_from_ = bus_->low_slow_from();
+        low_slow_size_ = bus_->low_slow_size();
         // An instruction starting at 0x100 + n, n below this, has all its bytes in plain RAM.
         // None while a round is watched: it takes the checked dispatch.
         plain_code_span_ = read_slow_from_ >= 0x103 && !watching_ ? read_slow_from_ - 0x102 : 0;
     }
     // Takes over the bus clock and limits before running, and hands the clock back after.
     SPC_HOT void attach_clock() {
-        clock_ = bus_.cycle();
-        ram_ = bus_.ram();
-        tracing_ = bus_.tracing();
-        logs_stores_ = bus_.logs_stores();
+        clock_ = bus_->cycle();
+        tracing_ = bus_->tracing();
+        logs_stores_ = bus_->logs_stores();
         load_bus_limits();
     }
-    SPC_HOT void detach_clock() { bus_.set_cycle(clock_); }
+    SPC_HOT void detach_clock() { bus_->set_cycle(clock_); }
 
     // Instruction bytes come straight from RAM when the run loop has found the whole
     // instruction in plain RAM; otherwise they go through the checks of any read.
     SPC_HOT uint8_t fetch() {
         if (plain_code_) {
             ++clock_;
-            return ram_[pc_++];
+            return ram()[pc_++];
         }
         uint8_t v = read(uint16_t(pc_));
         pc_ = (pc_ + 1) & 0xFFFF;
@@ -286,19 +288,35 @@ private:
     uint64_t rounds_dsp_agrees(uint64_t round, uint64_t limit);
     void end_watch(bool idle);
     void execute();  // one instruction, not halted
+    // One instruction of a run through execute, on the members (outside the lean dispatch).
+    [[gnu::noinline]] void step_general();
+    // Runs instructions of plain RAM through the lean dispatch (spc700_plain_run.h), from
+    // and back to the members: true when it stopped after an instruction (the end is near,
+    // or the code left plain RAM), false when it leaves the next one to step_general.
+    bool run_plain();
+    // (Without packing its locals into vector registers, which every dispatch would then
+    // unpack.)
+    template <bool Watching>
+    [[gnu::noinline, gnu::optimize("no-tree-slp-vectorize")]] bool run_plain_as();
+    [[gnu::noinline]] void after_backward_jump_out(uint8_t op, int offset);
+    // Out of line also so that the threaded dispatch has no scoped objects of its own, whose
+    // stack guards (with the address sanitizer) a computed jump would leave behind.
+    [[gnu::noinline]] void note_watched_read_out(uint16_t addr, uint8_t value);
+    [[gnu::noinline]] void finish_watch_out();
+    [[gnu::noinline]] void end_watch_out();  // a busy round
     void run_loop(uint64_t end, bool single);
     // Whether the next instruction runs and is sure to end at or before `end`.
     SPC_HOT bool fits_before(uint64_t end) const {
-        return !halted_ && clock_ + kSpc700MaxCycles[bus_.peek(pc_)] <= end;
+        return !halted_ && clock_ + kSpc700MaxCycles[bus_->peek(pc_)] <= end;
     }
-    void run_on_copy(uint64_t end, bool single);
+    void run_attached(uint64_t end, bool single);
     void divide();
     uint64_t skip_poll_rounds(uint16_t loop_start, unsigned loop_bytes, uint16_t counter_addr,
                               unsigned round, unsigned read_offset);
     void skip_move_poll();
     void decimal_adjust(bool subtract);
 
-    SmpBus& bus_;
+    SmpBus* bus_;
     unsigned pc_ = 0;  // 0..0xFFFF; a plain-RAM instruction cannot carry it past that
     uint8_t a_ = 0, x_ = 0, y_ = 0, sp_ = 0;
     uint8_t psw_ = 0;  // V P B H I; see psw()
@@ -312,7 +330,6 @@ private:
     uint64_t blind_before_ = 0;  // see run_loop
 
     uint64_t clock_ = 0;  // the bus clock while attached
-    uint8_t* ram_ = nullptr;
     bool logs_stores_ = false;
     uint32_t read_slow_from_ = 0, write_slow_from_ = 0;
     // Data reads are plain RAM inside [plain_from_, + plain_size_) (modulo 64 KB) outside the
@@ -333,5 +350,5 @@ private:
     bool watch_spoiled_ = false;
     int watch_steps_ = 0;
     LoopState watch_start_ = {};
-    WatchLog* watch_log_ = nullptr;  // only the run loop's copy has one
+    WatchLog* watch_log_ = nullptr;  // only while a run loop goes on
 };
