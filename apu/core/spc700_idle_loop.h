@@ -34,7 +34,6 @@ SPC_HOT void Spc700::begin_watch(bool head_b) {
     watch_steps_ = 0;
     watch_log_->count = 0;
     watch_start_ = LoopState{pc_, a_, x_, y_, sp_, psw(), bus_->dsp_address(), clock_};
-    plain_code_span_ = 0;  // the watched round takes the checked dispatch
 }
 
 SPC_HOT void Spc700::set_loop_hits(bool head_b, int hits) {
