@@ -107,6 +107,15 @@ private:
     // A taken branch of instruction `op` by `offset`, or JMP !abs, went back to PC: it may
     // close a loop worth watching or a poll worth skipping.
     void after_backward_jump(uint8_t op, int offset);
+    // The jumps back after which a poll may be passed over: BEQ back over a 2- or 3-byte
+    // load and itself, BBC counter.0 waiting on itself.
+    static constexpr bool may_poll(uint8_t op, int offset) {
+        return (op == 0xF0 && (offset == -4 || offset == -5)) || (op == 0x13 && offset == -3);
+    }
+    // The common case of a jump back that may_poll leaves out: a tracked head reached again,
+    // short of being watched, where after_backward_jump would only count the hit. Counts it,
+    // or is false and leaves it to after_backward_jump.
+    bool counted_loop_head(unsigned pc);
     // What a watched round starts from.
     struct LoopState {
         unsigned pc;
@@ -131,6 +140,10 @@ private:
     void set_loop_hits(bool head_b, int hits);
     // After each instruction of a watched round.
     void follow_watch();
+    // After an instruction of a watched round that did not close it: whether the round has
+    // gone on too long, or has already done something that keeps it from being idle. (The
+    // rest of such a round runs unwatched.)
+    bool watch_gives_up();
     void note_watched_read(uint16_t addr, uint8_t value);
     void finish_watch();
     // At most `limit`: the rounds from now whose read of the counter at `offset` comes before

@@ -47,8 +47,12 @@ SPC_HOT void Spc700::follow_watch() {
     if (clock_ == watch_start_.clock) return;  // the jump that began the watch
     if (pc_ == watch_start_.pc)
         finish_watch();
-    else if (++watch_steps_ >= kMaxWatchedInstructions || halted_)
+    else if (watch_gives_up() || halted_)
         end_watch(false);
+}
+
+SPC_HOT bool Spc700::watch_gives_up() {
+    return ++watch_steps_ >= kMaxWatchedInstructions || watch_spoiled_;
 }
 
 SPC_HOT void Spc700::note_watched_read(uint16_t addr, uint8_t value) {
@@ -185,11 +189,25 @@ SPC_HOT void Spc700::skip_move_poll() {
     set_nz(0);
 }
 
+SPC_HOT bool Spc700::counted_loop_head(unsigned pc) {
+    if (pc == loop_head_a_) {
+        if (loop_hits_a_ + 1 == kWatchAfter) return false;
+        ++loop_hits_a_;
+        return true;
+    }
+    if (pc == loop_head_b_) {
+        if (loop_hits_b_ + 1 == kWatchAfter) return false;
+        ++loop_hits_b_;
+        return true;
+    }
+    return false;
+}
+
 SPC_HOT void Spc700::after_backward_jump(uint8_t op, int offset) {
     note_loop_head();
-    if (op == 0xF0 && (offset == -4 || offset == -5)) {
+    if (op == 0xF0 && may_poll(op, offset)) {
         skip_move_poll();  // BEQ back over a 2- or 3-byte load and itself
-    } else if (op == 0x13 && offset == -3) {
+    } else if (may_poll(op, offset)) {
         // BBC counter.0 waiting on itself.
         skip_poll_rounds(uint16_t(pc_), 3, dp(bus_->peek(uint16_t(pc_ + 1))), 7, 3);
     }

@@ -398,10 +398,12 @@ bool Spc700::run_as() {
     // clock, load a register or begin a watch; a plain run leaves when a watch begins or ends.
 #define AFTER_BACKWARD_JUMP(op, offset)                                  \
     do {                                                                 \
-        STORE();                                                         \
-        after_backward_jump_out(op, offset);                             \
-        LOAD();                                                          \
-        if (!kChecked && watching_ != kWatched) goto stopped;            \
+        if (may_poll(op, offset) || !counted_loop_head(pc)) {            \
+            STORE();                                                     \
+            after_backward_jump_out(op, offset);                         \
+            LOAD();                                                      \
+            if (!kChecked && watching_ != kWatched) goto stopped;        \
+        }                                                                \
     } while (0)
     // The branch of instruction `op` after its other cycles.
 #define BRANCH(op, taken)                                \
@@ -428,7 +430,7 @@ bool Spc700::run_as() {
                 LOAD();                                                     \
                 goto stopped;                                               \
             }                                                               \
-            if (++watch_steps_ >= kMaxWatchedInstructions) {                \
+            if (watch_gives_up()) {                                         \
                 STORE();                                                    \
                 end_watch_out();                                            \
                 LOAD();                                                     \
