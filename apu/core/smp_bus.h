@@ -25,6 +25,14 @@ class Dsp;
 #else
 #define SPC_HOT inline
 #endif
+// The slow side of an access (I/O, the ROM, a full log): marked so that the compiler keeps
+// the processor's registers in machine registers across the fast side and saves them only
+// around the calls these paths make.
+#if defined(__GNUC__)
+#define SPC_RARELY(cond) __builtin_expect(!!(cond), 0)
+#else
+#define SPC_RARELY(cond) (cond)
+#endif
 
 // One bus cycle as seen from outside, recorded only in flat mode with a trace attached.
 struct BusEvent {
@@ -97,7 +105,7 @@ public:
     // which makes room.
     SPC_HOT void log_store(uint64_t cycle, uint16_t addr) {
         const uint64_t dsp_cycle = dsp_clock_.to_dsp(cycle);
-        if (ram_log_.full()) make_room_in_log(dsp_cycle);
+        if (SPC_RARELY(ram_log_.full())) make_room_in_log(dsp_cycle);
         ram_log_.record(dsp_cycle, addr, ram_[addr]);
     }
     void set_cycle(uint64_t cycle) { cycle_ = cycle; }
