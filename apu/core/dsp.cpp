@@ -61,6 +61,7 @@ void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle) {
     next_due_ = static_cast<int64_t>(cycle) + 33;
     queued_ = 0;
     endx_holds_until_ = 0;
+    endx_bound_pending_ = false;
     refresh_echo_ring();
 
     carry_frames_ = 0;
@@ -128,10 +129,21 @@ bool Dsp::next_sample_keeps_endx() const {
     return true;
 }
 
-bool Dsp::endx_holds_for(uint64_t cycle) const {
-    // endx_holds_until_ knows nothing of the queued writes, which may key a voice on.
-    return queued_ == 0 &&
-           static_cast<int64_t>(cycle) - dsp_timing::register_offset(kEndx) < endx_holds_until_;
+bool Dsp::endx_holds_for(uint64_t cycle) {
+    // The bound knows nothing of the queued writes: those that may move ENDX sooner (a
+    // key-on, a clear, pitch or its modulation) leave it unknown.
+    for (int i = 0; i < queued_; ++i) {
+        const int addr = queue_[i].addr;
+        const int column = addr & 0x0F;
+        if (addr == kKon || addr == kEndx || addr == kPmon || column == kPitchL ||
+            column == kPitchH)
+            return false;
+    }
+    if (endx_bound_pending_) {
+        endx_bound_pending_ = false;
+        endx_holds_until_ = next_due_ + 32 * samples_before_endx_moves();
+    }
+    return static_cast<int64_t>(cycle) - dsp_timing::register_offset(kEndx) < endx_holds_until_;
 }
 
 int Dsp::queued_value(uint8_t addr) const {
@@ -152,7 +164,9 @@ void Dsp::write(uint8_t addr, uint8_t value, uint64_t cycle) {
         if (addr < 0x80) store_register(addr, value);
         return;
     }
-    catch_up(static_cast<int64_t>(cycle), dsp_timing::kLatestOffset);
+    // A queued write waits for its sample however late the DSP runs, so the DSP catches up
+    // only when the queue has no room: longer runs of samples at once.
+    if (queued_ == kQueueCapacity) catch_up(static_cast<int64_t>(cycle), dsp_timing::kLatestOffset);
     if (addr >= 0x80) return;
     const int64_t due = static_cast<int64_t>(cycle) - dsp_timing::register_offset(addr);
     if (due < next_due_) {
@@ -172,20 +186,43 @@ void Dsp::write(uint8_t addr, uint8_t value, uint64_t cycle) {
 void Dsp::store_register(uint8_t addr, uint8_t value) {
     if ((addr & 0x0F) == kOutx) stale_outx_ &= ~(1 << (addr >> 4));
     endx_holds_until_ = 0;  // the write may move a voice sooner
+    endx_bound_pending_ = false;
     regs_[addr] = value;
     decode_register(addr);
 }
 
 void Dsp::apply_due_writes() {
+    // A write the batch just run could take in, due before its last sample, reached its
+    // sample inside it.
+    const int64_t inside = next_due_ - 32;
     int kept = 0;
     for (int i = 0; i < queued_; ++i) {
         const QueuedWrite& w = queue_[i];
-        if (w.due < next_due_)
-            store_register(w.addr, w.value);
-        else
+        if (w.due >= next_due_)
             queue_[kept++] = w;
+        else if (w.due >= inside || write_scope(w.addr) == WriteScope::Batch)
+            store_register(w.addr, w.value);
     }
     queued_ = kept;
+}
+
+Dsp::WriteScope Dsp::write_scope(int addr) {
+    const int column = addr & 0x0F;
+    // VOLL..GAIN: read by their voice alone. ENVX and OUTX are the voice's own output.
+    if (column < kEnvx) return WriteScope::Voice;
+    switch (addr) {
+    case kMvolL:
+    case kMvolR:
+    case kEvolL:
+    case kEvolR:
+    case kEfb: return WriteScope::Output;
+    default: break;
+    }
+    if (column == kFir) return WriteScope::Output;
+    // Registers nothing reads.
+    if (column == 0x0A || column == 0x0B || column == 0x0E || addr == 0x1D)
+        return WriteScope::Output;
+    return WriteScope::Batch;
 }
 
 const uint8_t* Dsp::registers() const {

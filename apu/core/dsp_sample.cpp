@@ -20,6 +20,7 @@ using namespace dsp_reg;
 void Dsp::set_options(const SynthesisOptions& options) {
     options_ = options;
     endx_holds_until_ = 0;
+    endx_bound_pending_ = false;
     plain_echo_ = !options.no_fir && !options.no_echo && options.feedback_crosstalk == 32768;
     plain_voices_ = options.interpolation == Interpolation::Gaussian && !options.old_adpcm &&
                     !options.no_pitch_read && !options.no_pitch_mod &&
@@ -51,6 +52,27 @@ struct Dsp::Batch {
     int16_t noise[kBatch];
     DspRateClock::Counts rates[kBatch];
     int32_t sums[kBatch][4];  // main left/right, echo left/right
+
+    // Queued writes that take effect inside the batch, in the queue's order: at sample k,
+    // for voice `owner` or (owner kVoices) the echo stage.
+    struct Write {
+        uint8_t k;
+        uint8_t owner;
+        uint8_t addr;
+        uint8_t value;
+    };
+    Write writes[kQueueCapacity];
+    int write_count;
+    int write_owners;  // bit n: owner n has some
+    // The first sample at or after `from` at which `owner` has a write, or kBatch.
+    int next_write(int owner, int from) const {
+        int next = kBatch;
+        if (write_owners & (1 << owner))
+            for (int w = 0; w < write_count; ++w)
+                if (writes[w].owner == owner && writes[w].k >= from && writes[w].k < next)
+                    next = writes[w].k;
+        return next;
+    }
 
     // The echo stage stores into its ring after each sample, which a voice computed ahead
     // over the batch would not see: such a read makes the batch run again sample by sample.
@@ -89,11 +111,12 @@ void Dsp::run_samples(int64_t count) {
     while (count > 0) {
         int64_t n = count < kBatch ? count : kBatch;
         if (queued_) {
-            // The batch ends with the last sample due at or before a queued write, which
-            // reaches the samples after it (apply_due_writes leaves none due before next_due_).
-            int64_t first = queue_[0].due;
-            for (int i = 1; i < queued_; ++i) first = std::min(first, queue_[i].due);
-            n = std::min(n, (first - next_due_) / 32 + 1);
+            // The batch ends with the last sample due at or before a queued write that more
+            // than one voice reads, which reaches the samples after it (apply_due_writes
+            // leaves none due before next_due_); the others take effect inside it.
+            for (int i = 0; i < queued_; ++i)
+                if (write_scope(queue_[i].addr) == WriteScope::Batch)
+                    n = std::min(n, (queue_[i].due - next_due_) / 32 + 1);
         }
         if (plain_voices_)
             run_batch<true>(static_cast<int>(n), true);
@@ -117,6 +140,20 @@ void Dsp::run_batch(int n, bool echo) {
     b.n = n;
     b.key_on_any = 0;
     b.keys_any = 0;
+    b.write_count = 0;
+    b.write_owners = 0;
+    for (int i = 0; i < queued_; ++i) {
+        const QueuedWrite& w = queue_[i];
+        const WriteScope scope = write_scope(w.addr);
+        if (scope == WriteScope::Batch) continue;
+        // It reaches the samples due after it.
+        const int64_t k = (w.due - next_due_) / 32 + 1;
+        if (k >= n) continue;
+        const int owner = scope == WriteScope::Voice ? w.addr >> 4 : kVoices;
+        b.writes[b.write_count++] =
+            Batch::Write{static_cast<uint8_t>(k), static_cast<uint8_t>(owner), w.addr, w.value};
+        b.write_owners |= 1 << owner;
+    }
     const int flg = regs_[kFlg];
     for (int k = 0; k < n; ++k) {
         key_sample_ = !key_sample_;
@@ -213,9 +250,11 @@ void Dsp::run_batch(int n, bool echo) {
         }
     }
     endx_holds_until_ = 0;
+    const bool output_writes = (b.write_owners >> kVoices) & 1;
     for (int k = 0; k < n; ++k) {
         if (!batched) run_voices(k, k + 1);
         if (echo) {
+            if (output_writes) store_batch_writes(b, kVoices, k);
             if (plain_echo_)
                 run_echo<true>(b.sums[k]);
             else
@@ -223,7 +262,16 @@ void Dsp::run_batch(int n, bool echo) {
         }
         next_due_ += 32;
     }
-    if (Plain) endx_holds_until_ = next_due_ + 32 * samples_before_endx_moves();
+    endx_bound_pending_ = Plain;
+}
+
+void Dsp::store_batch_writes(const Batch& b, int owner, int k) {
+    for (int w = 0; w < b.write_count; ++w) {
+        const Batch::Write& write = b.writes[w];
+        if (write.owner != owner || write.k != k) continue;
+        regs_[write.addr] = write.value;
+        decode_register(write.addr);
+    }
 }
 
 // ENDX changes only when a voice is keyed on or leaves a block (whichever block: the CPU may
@@ -268,6 +316,9 @@ template <bool Plain>
         stale_outx_ &= ~bit;
         if (out)
             for (int k = from; k < to; ++k) out[k] = 0;
+        // Its own writes change nothing it makes meanwhile.
+        if ((b.write_owners >> i) & 1)
+            for (int k = from; k < to; ++k) store_batch_writes(b, i, k);
         return;
     }
 
@@ -303,10 +354,18 @@ template <bool Plain>
     // Samples of a voice that nothing but its position and envelope change go through a
     // shorter loop.
     const bool steady = Plain && !exact && !pitch_modulated && to - from > 1;
+    // The sample the voice's next register write reaches; the steady loops stop before it.
+    int next_write = b.next_write(i, from);
 
     for (int k = from; k < to; ++k) {
         const int64_t due = batch_due_ + 32 * k;
         const int key_on = b.key_on[k] & bit;
+        if (k == next_write) {
+            v.meter.output_peak = peak;  // a volume write weighs it
+            store_batch_writes(b, i, k);
+            peak = v.meter.output_peak;
+            next_write = b.next_write(i, k + 1);
+        }
         if (!active && !key_on) {
             envx = 0;
             outx = 0;
@@ -324,9 +383,9 @@ template <bool Plain>
         }
         if (steady && v.kon_delay == 0 && e.mode != EnvelopeMode::Release && !header_logged &&
             (block_header & s.end_mask) != s.end_value) {
-            int stop = to;
+            int stop = std::min(to, next_write);
             if (b.keys_any & bit)
-                for (int j = k; j < to; ++j)
+                for (int j = k; j < stop; ++j)
                     if ((b.key_on[j] | b.key_off[j]) & bit) {
                         stop = j;
                         break;
