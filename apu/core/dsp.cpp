@@ -219,6 +219,7 @@ Dsp::WriteScope Dsp::write_scope(int addr) {
     default: break;
     }
     if (column == kFir) return WriteScope::Output;
+    if (addr == kEndx) return WriteScope::EachVoice;
     // Registers nothing reads.
     if (column == 0x0A || column == 0x0B || column == 0x0E || addr == 0x1D)
         return WriteScope::Output;

@@ -107,8 +107,9 @@ private:
     void apply_due_writes();
     // Where inside a batch of samples a queued write to `addr` can take effect: in the span
     // of the one voice that reads it, in the echo and output stage (which reads it, or nothing
-    // does), or nowhere, so that the batch ends before the write.
-    enum class WriteScope : uint8_t { Voice, Output, Batch };
+    // does), in each voice's span (ENDX, whose flag n only voice n changes), or nowhere, so
+    // that the batch ends before the write.
+    enum class WriteScope : uint8_t { Voice, Output, EachVoice, Batch };
     static WriteScope write_scope(int addr);
 
     // The newest queued value of `addr`, or -1.
@@ -129,9 +130,10 @@ private:
     void run_samples(int64_t count);
     static constexpr int kBatch = 64;  // samples computed voice by voice at most
     struct Batch;
-    // The batch's queued writes of voice `owner` (kVoices: the echo and output stage) that
-    // take effect at sample k.
-    void store_batch_writes(const Batch& b, int owner, int k);
+    // Stores the batch's queued writes of voice `owner` (kVoices: the echo and output stage)
+    // from index `at` on that take effect up to sample k (of ENDX, only the voice's own
+    // flag); returns the index of the next.
+    int store_batch_writes(const Batch& b, int owner, int at, int k);
     // The key polling, clocks and voices of the sample due next, without its echo stage
     // (which stores to RAM): for a copy looking ahead.
     void run_sample_voices();

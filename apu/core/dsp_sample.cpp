@@ -53,25 +53,31 @@ struct Dsp::Batch {
     DspRateClock::Counts rates[kBatch];
     int32_t sums[kBatch][4];  // main left/right, echo left/right
 
-    // Queued writes that take effect inside the batch, in the queue's order: at sample k,
-    // for voice `owner` or (owner kVoices) the echo stage.
+    // Queued writes that take effect inside the batch, for each voice and (kVoices) the
+    // echo stage: in the order of their samples k, and in the queue's order at one sample.
+    // A write of ENDX is in every voice's list.
     struct Write {
         uint8_t k;
-        uint8_t owner;
         uint8_t addr;
         uint8_t value;
     };
-    Write writes[kQueueCapacity];
-    int write_count;
-    int write_owners;  // bit n: owner n has some
-    // The first sample at or after `from` at which `owner` has a write, or kBatch.
-    int next_write(int owner, int from) const {
-        int next = kBatch;
-        if (write_owners & (1 << owner))
-            for (int w = 0; w < write_count; ++w)
-                if (writes[w].owner == owner && writes[w].k >= from && writes[w].k < next)
-                    next = writes[w].k;
-        return next;
+    Write writes[kVoices + 1][kQueueCapacity];
+    uint8_t write_count[kVoices + 1];
+    void add_write(int owner, Write w) {
+        Write* list = writes[owner];
+        int at = write_count[owner]++;
+        for (; at > 0 && list[at - 1].k > w.k; --at) list[at] = list[at - 1];
+        list[at] = w;
+    }
+    // The index of owner's first write at or after sample k.
+    int first_write(int owner, int k) const {
+        int at = 0;
+        while (at < write_count[owner] && writes[owner][at].k < k) ++at;
+        return at;
+    }
+    // The sample of owner's write at index `at`, or kBatch past the last.
+    int write_sample(int owner, int at) const {
+        return at < write_count[owner] ? writes[owner][at].k : kBatch;
     }
 
     // The echo stage stores into its ring after each sample, which a voice computed ahead
@@ -140,8 +146,7 @@ void Dsp::run_batch(int n, bool echo) {
     b.n = n;
     b.key_on_any = 0;
     b.keys_any = 0;
-    b.write_count = 0;
-    b.write_owners = 0;
+    std::memset(b.write_count, 0, sizeof b.write_count);
     for (int i = 0; i < queued_; ++i) {
         const QueuedWrite& w = queue_[i];
         const WriteScope scope = write_scope(w.addr);
@@ -149,10 +154,13 @@ void Dsp::run_batch(int n, bool echo) {
         // It reaches the samples due after it.
         const int64_t k = (w.due - next_due_) / 32 + 1;
         if (k >= n) continue;
-        const int owner = scope == WriteScope::Voice ? w.addr >> 4 : kVoices;
-        b.writes[b.write_count++] =
-            Batch::Write{static_cast<uint8_t>(k), static_cast<uint8_t>(owner), w.addr, w.value};
-        b.write_owners |= 1 << owner;
+        const Batch::Write write{static_cast<uint8_t>(k), w.addr, w.value};
+        if (scope == WriteScope::Voice)
+            b.add_write(w.addr >> 4, write);
+        else if (scope == WriteScope::Output)
+            b.add_write(kVoices, write);
+        else
+            for (int owner = 0; owner < kVoices; ++owner) b.add_write(owner, write);
     }
     const int flg = regs_[kFlg];
     for (int k = 0; k < n; ++k) {
@@ -250,11 +258,12 @@ void Dsp::run_batch(int n, bool echo) {
         }
     }
     endx_holds_until_ = 0;
-    const bool output_writes = (b.write_owners >> kVoices) & 1;
+    int output_write = 0;  // the echo stage's next write
     for (int k = 0; k < n; ++k) {
         if (!batched) run_voices(k, k + 1);
         if (echo) {
-            if (output_writes) store_batch_writes(b, kVoices, k);
+            if (b.write_sample(kVoices, output_write) == k)
+                output_write = store_batch_writes(b, kVoices, output_write, k);
             if (plain_echo_)
                 run_echo<true>(b.sums[k]);
             else
@@ -265,13 +274,17 @@ void Dsp::run_batch(int n, bool echo) {
     endx_bound_pending_ = Plain;
 }
 
-void Dsp::store_batch_writes(const Batch& b, int owner, int k) {
-    for (int w = 0; w < b.write_count; ++w) {
-        const Batch::Write& write = b.writes[w];
-        if (write.owner != owner || write.k != k) continue;
+int Dsp::store_batch_writes(const Batch& b, int owner, int at, int k) {
+    for (; at < b.write_count[owner] && b.writes[owner][at].k <= k; ++at) {
+        const Batch::Write& write = b.writes[owner][at];
+        if (write.addr == kEndx) {
+            regs_[kEndx] &= static_cast<uint8_t>(~(1 << owner));
+            continue;
+        }
         regs_[write.addr] = write.value;
         decode_register(write.addr);
     }
+    return at;
 }
 
 // ENDX changes only when a voice is keyed on or leaves a block (whichever block: the CPU may
@@ -317,8 +330,7 @@ template <bool Plain>
         if (out)
             for (int k = from; k < to; ++k) out[k] = 0;
         // Its own writes change nothing it makes meanwhile.
-        if ((b.write_owners >> i) & 1)
-            for (int k = from; k < to; ++k) store_batch_writes(b, i, k);
+        if (b.write_count[i]) store_batch_writes(b, i, b.first_write(i, from), to - 1);
         return;
     }
 
@@ -355,16 +367,17 @@ template <bool Plain>
     // shorter loop.
     const bool steady = Plain && !exact && !pitch_modulated && to - from > 1;
     // The sample the voice's next register write reaches; the steady loops stop before it.
-    int next_write = b.next_write(i, from);
+    int write_at = b.first_write(i, from);
+    int next_write = b.write_sample(i, write_at);
 
     for (int k = from; k < to; ++k) {
         const int64_t due = batch_due_ + 32 * k;
         const int key_on = b.key_on[k] & bit;
         if (k == next_write) {
             v.meter.output_peak = peak;  // a volume write weighs it
-            store_batch_writes(b, i, k);
+            write_at = store_batch_writes(b, i, write_at, k);
             peak = v.meter.output_peak;
-            next_write = b.next_write(i, k + 1);
+            next_write = b.write_sample(i, write_at);
         }
         if (!active && !key_on) {
             envx = 0;
