@@ -200,10 +200,18 @@ void Dsp::apply_due_writes() {
         const QueuedWrite& w = queue_[i];
         if (w.due >= next_due_)
             queue_[kept++] = w;
-        else if (w.due >= inside || write_scope(w.addr) == WriteScope::Batch)
+        else if (write_scope(w.addr) == WriteScope::Batch ? !changes_nothing(w.addr, w.value, regs_[w.addr])
+                                                          : w.due >= inside)
             store_register(w.addr, w.value);
     }
     queued_ = kept;
+}
+
+bool Dsp::changes_nothing(int addr, uint8_t value, uint8_t before) {
+    // A KON write keys on whatever it holds, an ENDX write clears the flags; ENVX and OUTX
+    // hold the voice's output rather than the value written.
+    const int column = addr & 0x0F;
+    return value == before && addr != kKon && addr != kEndx && column != kEnvx && column != kOutx;
 }
 
 Dsp::WriteScope Dsp::write_scope(int addr) {
@@ -220,6 +228,7 @@ Dsp::WriteScope Dsp::write_scope(int addr) {
     }
     if (column == kFir) return WriteScope::Output;
     if (addr == kEndx) return WriteScope::EachVoice;
+    if (addr == kKon || addr == kKoff) return WriteScope::Keys;
     // Registers nothing reads.
     if (column == 0x0A || column == 0x0B || column == 0x0E || addr == 0x1D)
         return WriteScope::Output;

@@ -107,10 +107,14 @@ private:
     void apply_due_writes();
     // Where inside a batch of samples a queued write to `addr` can take effect: in the span
     // of the one voice that reads it, in the echo and output stage (which reads it, or nothing
-    // does), in each voice's span (ENDX, whose flag n only voice n changes), or nowhere, so
-    // that the batch ends before the write.
-    enum class WriteScope : uint8_t { Voice, Output, EachVoice, Batch };
+    // does), in each voice's span (ENDX, whose flag n only voice n changes), in the key
+    // polling that comes before the voices (KON, KOFF), or nowhere, so that the batch ends
+    // before the write.
+    enum class WriteScope : uint8_t { Voice, Output, EachVoice, Keys, Batch };
     static WriteScope write_scope(int addr);
+    // Whether storing `value` over `before` at `addr` changes nothing: the register acts
+    // only through the value it holds.
+    static bool changes_nothing(int addr, uint8_t value, uint8_t before);
 
     // The newest queued value of `addr`, or -1.
     int queued_value(uint8_t addr) const;
@@ -130,7 +134,8 @@ private:
     void run_samples(int64_t count);
     static constexpr int kBatch = 64;  // samples computed voice by voice at most
     struct Batch;
-    // Stores the batch's queued writes of voice `owner` (kVoices: the echo and output stage)
+    // Stores the batch's queued writes of voice `owner` (kVoices: the echo and output stage,
+    // kVoices + 1: the key polling)
     // from index `at` on that take effect up to sample k (of ENDX, only the voice's own
     // flag); returns the index of the next.
     int store_batch_writes(const Batch& b, int owner, int at, int k);

@@ -53,16 +53,17 @@ struct Dsp::Batch {
     DspRateClock::Counts rates[kBatch];
     int32_t sums[kBatch][4];  // main left/right, echo left/right
 
-    // Queued writes that take effect inside the batch, for each voice and (kVoices) the
-    // echo stage: in the order of their samples k, and in the queue's order at one sample.
-    // A write of ENDX is in every voice's list.
+    // Queued writes that take effect inside the batch, for each voice, (kOutput) the echo
+    // stage and (kKeys) the key polling: in the order of their samples k, and in the queue's
+    // order at one sample. A write of ENDX is in every voice's list.
+    static constexpr int kOutput = kVoices, kKeys = kVoices + 1;
     struct Write {
         uint8_t k;
         uint8_t addr;
         uint8_t value;
     };
-    Write writes[kVoices + 1][kQueueCapacity];
-    uint8_t write_count[kVoices + 1];
+    Write writes[kKeys + 1][kQueueCapacity];
+    uint8_t write_count[kKeys + 1];
     void add_write(int owner, Write w) {
         Write* list = writes[owner];
         int at = write_count[owner]++;
@@ -119,10 +120,17 @@ void Dsp::run_samples(int64_t count) {
         if (queued_) {
             // The batch ends with the last sample due at or before a queued write that more
             // than one voice reads, which reaches the samples after it (apply_due_writes
-            // leaves none due before next_due_); the others take effect inside it.
-            for (int i = 0; i < queued_; ++i)
-                if (write_scope(queue_[i].addr) == WriteScope::Batch)
-                    n = std::min(n, (queue_[i].due - next_due_) / 32 + 1);
+            // leaves none due before next_due_); the others take effect inside it, and one
+            // that leaves its register as it was takes no effect.
+            uint8_t held[128];
+            std::memcpy(held, regs_, sizeof held);
+            for (int i = 0; i < queued_; ++i) {
+                const QueuedWrite& w = queue_[i];
+                if (write_scope(w.addr) == WriteScope::Batch &&
+                    !changes_nothing(w.addr, w.value, held[w.addr]))
+                    n = std::min(n, (w.due - next_due_) / 32 + 1);
+                held[w.addr] = w.value;
+            }
         }
         if (plain_voices_)
             run_batch<true>(static_cast<int>(n), true);
@@ -158,12 +166,17 @@ void Dsp::run_batch(int n, bool echo) {
         if (scope == WriteScope::Voice)
             b.add_write(w.addr >> 4, write);
         else if (scope == WriteScope::Output)
-            b.add_write(kVoices, write);
+            b.add_write(Batch::kOutput, write);
+        else if (scope == WriteScope::Keys)
+            b.add_write(Batch::kKeys, write);
         else
             for (int owner = 0; owner < kVoices; ++owner) b.add_write(owner, write);
     }
     const int flg = regs_[kFlg];
+    int key_write = 0;  // the key polling's next write
     for (int k = 0; k < n; ++k) {
+        if (b.write_sample(Batch::kKeys, key_write) == k)
+            key_write = store_batch_writes(b, Batch::kKeys, key_write, k);
         key_sample_ = !key_sample_;
         b.key_on[k] = b.key_off[k] = 0;
         if (key_sample_) {
@@ -262,8 +275,8 @@ void Dsp::run_batch(int n, bool echo) {
     for (int k = 0; k < n; ++k) {
         if (!batched) run_voices(k, k + 1);
         if (echo) {
-            if (b.write_sample(kVoices, output_write) == k)
-                output_write = store_batch_writes(b, kVoices, output_write, k);
+            if (b.write_sample(Batch::kOutput, output_write) == k)
+                output_write = store_batch_writes(b, Batch::kOutput, output_write, k);
             if (plain_echo_)
                 run_echo<true>(b.sums[k]);
             else
