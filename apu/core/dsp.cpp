@@ -60,7 +60,7 @@ void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle) {
     rates_.reset();
     next_due_ = static_cast<int64_t>(cycle) + 33;
     queued_ = 0;
-    endx_holds_until_ = 0;
+    endx_holds_until_[0] = endx_holds_until_[1] = 0;
     endx_bound_pending_ = false;
     refresh_echo_ring();
 
@@ -91,7 +91,7 @@ uint8_t Dsp::read(uint8_t addr, uint64_t cycle) {
         const int queued = queued_value(addr);
         return queued >= 0 ? static_cast<uint8_t>(queued) : regs_[addr];
     }
-    if (addr == kEndx && endx_holds_for(cycle)) return regs_[addr];
+    if (addr == kEndx && endx_holds_for(cycle)) return queued_value(kEndx) >= 0 ? 0 : regs_[addr];
     catch_up(static_cast<int64_t>(cycle), dsp_timing::kLatestOffset);
     const int queued = queued_value(addr);
     if (queued >= 0) return static_cast<uint8_t>(queued);
@@ -132,18 +132,22 @@ bool Dsp::next_sample_keeps_endx() const {
 bool Dsp::endx_holds_for(uint64_t cycle) {
     // The bound knows nothing of the queued writes: those that may move ENDX sooner (a
     // key-on, a clear, pitch or its modulation) leave it unknown.
+    bool cleared = false;
     for (int i = 0; i < queued_; ++i) {
         const int addr = queue_[i].addr;
         const int column = addr & 0x0F;
-        if (addr == kKon || addr == kEndx || addr == kPmon || column == kPitchL ||
-            column == kPitchH)
-            return false;
+        if (addr == kKon || addr == kPmon || column == kPitchL || column == kPitchH) return false;
+        cleared |= addr == kEndx;  // then a voice whose flag is set may set it again
     }
     if (endx_bound_pending_) {
         endx_bound_pending_ = false;
-        endx_holds_until_ = next_due_ + 32 * samples_before_endx_moves();
+        int after_clear;
+        endx_holds_until_[0] = next_due_ + 32 * samples_before_endx_moves(after_clear);
+        endx_holds_until_[1] = next_due_ + 32 * after_clear;
     }
-    return static_cast<int64_t>(cycle) - dsp_timing::register_offset(kEndx) < endx_holds_until_;
+    return static_cast<int64_t>(cycle) - dsp_timing::register_offset(kEndx) <
+               endx_holds_until_[cleared] &&
+           endx_headers_clear();
 }
 
 int Dsp::queued_value(uint8_t addr) const {
@@ -185,7 +189,7 @@ void Dsp::write(uint8_t addr, uint8_t value, uint64_t cycle) {
 
 void Dsp::store_register(uint8_t addr, uint8_t value) {
     if ((addr & 0x0F) == kOutx) stale_outx_ &= ~(1 << (addr >> 4));
-    endx_holds_until_ = 0;  // the write may move a voice sooner
+    endx_holds_until_[0] = endx_holds_until_[1] = 0;  // the write may move a voice sooner
     endx_bound_pending_ = false;
     regs_[addr] = value;
     decode_register(addr);

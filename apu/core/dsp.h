@@ -225,12 +225,21 @@ private:
     UnheardOutputs unheard_ = {};
     int stale_outx_ = 0;  // voices whose OUTX awaits resolve_outx
     int64_t batch_due_ = 0;  // cycle of the first sample of the batch being computed
-    // No sample due before this cycle changes ENDX (until the next register write); while
-    // endx_bound_pending_, it is yet to be worked out from the voices as they are.
-    int64_t endx_holds_until_ = 0;
+    // No sample due before this cycle changes ENDX (until the next register write; [1]:
+    // once a queued write clears it); while endx_bound_pending_, they are yet to be worked
+    // out from the voices as they are.
+    int64_t endx_holds_until_[2] = {};
     bool endx_bound_pending_ = false;
-    // Samples from next_due_ on that leave ENDX as it is, at least.
-    int samples_before_endx_moves() const;
+    // Samples from next_due_ on that leave ENDX as it is, at least, given that the block
+    // headers it lists in endx_headers_ stay without the end flag; `after_clear`: the same
+    // once a write clears the flags.
+    int samples_before_endx_moves(int& after_clear);
+    // Whether none of those headers has the end flag, as every sample still to come that
+    // reads it sees it so far.
+    bool endx_headers_clear() const;
+    static constexpr int kEndxBlocksAhead = 4;  // blocks of each voice looked at, at most
+    uint16_t endx_headers_[kVoices * kEndxBlocksAhead] = {};
+    int endx_header_count_ = 0;
     // Batches left to compute sample by sample after a voice read RAM the echo writes.
     int echo_overlap_wait_ = 0;
     bool plain_voices_ = true;  // options_ leaves the voice loop as the hardware's

@@ -19,7 +19,7 @@ using namespace dsp_reg;
 
 void Dsp::set_options(const SynthesisOptions& options) {
     options_ = options;
-    endx_holds_until_ = 0;
+    endx_holds_until_[0] = endx_holds_until_[1] = 0;
     endx_bound_pending_ = false;
     plain_echo_ = !options.no_fir && !options.no_echo && options.feedback_crosstalk == 32768;
     plain_voices_ = options.interpolation == Interpolation::Gaussian && !options.old_adpcm &&
@@ -270,7 +270,7 @@ void Dsp::run_batch(int n, bool echo) {
             batched = false;
         }
     }
-    endx_holds_until_ = 0;
+    endx_holds_until_[0] = endx_holds_until_[1] = 0;
     int output_write = 0;  // the echo stage's next write
     for (int k = 0; k < n; ++k) {
         if (!batched) run_voices(k, k + 1);
@@ -300,30 +300,53 @@ int Dsp::store_batch_writes(const Batch& b, int owner, int at, int k) {
     return at;
 }
 
-// ENDX changes only when a voice is keyed on or leaves a block (whichever block: the CPU may
-// set its end flag meanwhile). Leaving the current block takes the remaining groups, one per
-// 0x4000 of position, and a sample moves a voice by its pitch at most (twice that under
-// pitch modulation, never past 0x7FFF). A voice whose flag is already set can only set it
-// again until it is keyed on.
-int Dsp::samples_before_endx_moves() const {
+// ENDX changes only when a voice is keyed on or leaves a block with the end flag. Leaving
+// the current block takes the remaining groups, one per 0x4000 of position, each block after
+// it four more, and a sample moves a voice by its pitch at most (twice that under pitch
+// modulation, never past 0x7FFF). A voice whose flag is already set can only set it again
+// until it is keyed on. The blocks a voice passes are those after its current one, up to the
+// first with the end flag; a header the CPU may have stored to since the DSP last caught up
+// counts as flagged, and one without the flag is listed, for the CPU may store there later.
+int Dsp::samples_before_endx_moves(int& after_clear) {
     constexpr int kFar = 1 << 20;
+    endx_header_count_ = 0;
+    after_clear = 0;
     if (key_on_pending_ & ~key_on_) return 0;
     int samples = kFar;
-    const int moving = active_ & ~regs_[kEndx];
+    after_clear = kFar;
     for (int i = 0; i < kVoices; ++i) {
         const DspVoice& v = voices_[i];
-        if (!(moving & (1 << i))) continue;
+        if (!(active_ & (1 << i))) continue;
+        const bool flagged = (regs_[kEndx] >> i) & 1;
         if (v.kon_delay > 0) {
-            samples = std::min(samples, v.kon_delay);
+            after_clear = std::min(after_clear, v.kon_delay);
+            if (!flagged) samples = std::min(samples, v.kon_delay);
             continue;
         }
         const int step = (regs_[kPmon] >> i) & 1 ? std::min(2 * v.pitch, 0x7FFF) : v.pitch;
         if (step == 0) continue;
         const int groups = (9 - v.brr_offset) / 2;
-        const int distance = groups * 0x4000 - v.position;
-        samples = std::min(samples, distance <= 0 ? 0 : (distance + step - 1) / step);
+        int distance = groups * 0x4000 - v.position;
+        uint16_t header = v.brr_addr;
+        for (int ahead = 0; ahead < kEndxBlocksAhead; ++ahead) {
+            if ((ram_[header] & 1) || (ram_log_ && ram_log_->may_hold(header))) break;
+            endx_headers_[endx_header_count_++] = header;
+            header = static_cast<uint16_t>(header + 9);
+            distance += 4 * 0x4000;
+        }
+        const int voice_samples = distance <= 0 ? 0 : (distance + step - 1) / step;
+        after_clear = std::min(after_clear, voice_samples);
+        if (!flagged) samples = std::min(samples, voice_samples);
     }
     return samples;
+}
+
+bool Dsp::endx_headers_clear() const {
+    for (int i = 0; i < endx_header_count_; ++i) {
+        const uint16_t header = endx_headers_[i];
+        if ((ram_[header] & 1) || (ram_log_ && ram_log_->may_hold(header))) return false;
+    }
+    return true;
 }
 
 template <bool Plain>
