@@ -9,37 +9,82 @@
 
 namespace dsp_brr_detail {
 
-// Applies the block's range to a sign-extended nybble. Ranges 13..15 are not meant to
-// be used; the chip keeps only the sign, giving 0 or -2048.
-inline int scale_nybble(int nybble, int range) {
-    if (range <= 12) return nybble * (1 << range) >> 1;
-    return nybble < 0 ? -2048 : 0;
+// How the block's range scales a nybble held in the top four bits of a 32-bit word: keep
+// `keep` of it and shift right by `shift`, arithmetically. Ranges 0..12 give
+// (nybble << range) >> 1. Ranges 13..15 are not meant to be used; the chip keeps only the
+// sign, giving 0 or -2048.
+struct Scale {
+    uint32_t keep;
+    int shift;
+};
+inline Scale scale_of(int range) {
+    return range <= 12 ? Scale{0xF0000000u, 29 - range} : Scale{0x80000000u, 20};
+}
+inline int scaled(uint32_t bits, Scale scale) {
+    return static_cast<int32_t>(bits & scale.keep) >> scale.shift;
 }
 
-// Decodes four nybbles (the top four of `data`, highest first) with prediction filter
-// FILTER from the two previous outputs, as the chip's adders compute it. Outputs are
-// kept doubled (the chip's 16-bit form of its 15-bit values), so the taps are halved.
+// Filter FILTER's prediction from the last two outputs (15-bit values), as the chip's
+// adders compute it.
+template <int FILTER>
+[[gnu::always_inline]] inline int predict(int last, int older) {
+    if (FILTER == 1) return last + ((-last) >> 4);
+    if (FILTER == 2) return last * 2 + ((-last * 3) >> 5) - older + (older >> 4);
+    return last * 2 + ((-last * 13) >> 6) - older + ((older * 3) >> 4);
+}
+
+// Four outputs of filter FILTER where one leaves the 15-bit range: each is clamped to 16
+// bits and its doubled value wraps, as the chip's adders do. Rare, so kept out of the way.
+template <int FILTER>
+[[gnu::noinline, gnu::cold]] void decode_four_clamped(int16_t* out, int data, int range) {
+    constexpr int kHistory = DspVoice::kHistory;
+    const Scale scale = scale_of(range);
+    uint32_t bits = static_cast<uint32_t>(data) << 16;
+    int last = out[kHistory - 1] >> 1;
+    int older = out[kHistory - 2] >> 1;
+    for (int i = 0; i < 4; ++i, bits <<= 4) {
+        const int16_t stored =
+            static_cast<int16_t>(clamp16(scaled(bits, scale) + predict<FILTER>(last, older)) * 2);
+        out[i] = out[i + kHistory] = stored;
+        older = last;
+        last = stored >> 1;
+    }
+}
+
+// Decodes four nybbles (the top four of the 16-bit `data`, highest first) with prediction
+// filter FILTER from the two previous outputs. Outputs are kept doubled (the chip's 16-bit
+// form of its 15-bit values), the last twelve twice over.
 template <int FILTER>
 inline void decode_four(int16_t* out, int data, int range) {
-    for (int i = 0; i < 4; ++i, data <<= 4) {
-        const int nybble = static_cast<int16_t>(data) >> 12;
-        const int last = out[i + DspVoice::kHistory - 1] >> 1;
-        const int older = out[i + DspVoice::kHistory - 2] >> 1;
-        int s = scale_nybble(nybble, range);
-        if (FILTER == 1)
-            s += last + ((-last) >> 4);
-        else if (FILTER == 2)
-            s += last * 2 + ((-last * 3) >> 5) - older + (older >> 4);
-        else if (FILTER == 3)
-            s += last * 2 + ((-last * 13) >> 6) - older + ((older * 3) >> 4);
-        out[i] = out[i + DspVoice::kHistory] = static_cast<int16_t>(clamp16(s) * 2);
+    constexpr int kHistory = DspVoice::kHistory;
+    const Scale scale = scale_of(range);
+    const uint32_t bits = static_cast<uint32_t>(data) << 16;
+    if (FILTER == 0) {
+        // No prediction: every output is already inside the 15-bit range.
+        for (int i = 0; i < 4; ++i)
+            out[i] = out[i + kHistory] = static_cast<int16_t>(scaled(bits << 4 * i, scale) * 2);
+        return;
     }
+    // While every output stays inside the 15-bit range nothing clamps or wraps, and each
+    // output is the next one's history as it is: the usual case, checked once at the end.
+    int last = out[kHistory - 1] >> 1;
+    int older = out[kHistory - 2] >> 1;
+    uint32_t outside = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int s = scaled(bits << 4 * i, scale) + predict<FILTER>(last, older);
+        outside |= static_cast<uint32_t>(s + 0x4000);
+        out[i] = out[i + kHistory] = static_cast<int16_t>(s * 2);
+        older = last;
+        last = s;
+    }
+    if (outside & ~0x7FFFu) decode_four_clamped<FILTER>(out, data, range);
 }
 
 }  // namespace dsp_brr_detail
 
 // Decodes the next four samples of the voice's BRR block from `data`, its next two bytes
-// (the first in the high half), using `header` for range and filter, and moves on to the next block after the last pair. Returns true
+// (the first in the high half), using `header` for range and filter, and moves on to the
+// next block after the last pair. Returns true
 // when it left a block flagged as end; the caller then points `brr_addr` at the loop block.
 // With `IdealPrediction` the older, less exact decoding of brr_ideal_prediction.h is used;
 // a template flag so that the hardware's decoder has no test of it. Kept out of line: it
