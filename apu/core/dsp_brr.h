@@ -58,6 +58,7 @@ inline bool left_end_block(const DspVoice& v, int header) {
 template <int FILTER>
 [[gnu::noinline, gnu::cold]] bool decode_group_clamped(DspVoice& v, int data, int header) {
     constexpr int kHistory = DspVoice::kHistory;
+    // The voice has already moved on past this group.
     int16_t* out = &v.decoded[v.write_pos == 0 ? kHistory - 4 : v.write_pos - 4];
     const Scale scale = scale_of(data, header >> 4);
     int last = out[kHistory - 1] >> 1;
@@ -79,12 +80,12 @@ template <int FILTER>
     constexpr int kHistory = DspVoice::kHistory;
     int16_t* out = advance_group(v);
     const int range = header >> 4;
+    const Scale scale = scale_of(data, range);
     if (FILTER == 0) {
         // No prediction: every output is already inside the 15-bit range, and none depends
         // on another.
 #ifdef DSP_SSE2
         // Lane i gets nybble i in its top four bits; the range then acts as on 16 bits.
-        const Scale scale = scale_of(data, range);
         const __m128i lanes =
             _mm_shufflelo_epi16(_mm_cvtsi32_si128(static_cast<int>(scale.bits >> 16)), 0);
         const __m128i at_top = _mm_and_si128(
@@ -95,13 +96,11 @@ template <int FILTER>
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out), doubled);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + kHistory), doubled);
 #else
-        const Scale scale = scale_of(data, range);
         for (int i = 0; i < 4; ++i)
             out[i] = out[i + kHistory] = static_cast<int16_t>(scaled(scale, i) * 2);
 #endif
         return left_end_block(v, header);
     }
-    const Scale scale = scale_of(data, range);
     // While every output stays inside the 15-bit range nothing clamps or wraps, and each
     // output is the next one's history as it is: the usual case, checked once at the end.
     int last = out[kHistory - 1] >> 1;
