@@ -151,7 +151,7 @@ public:
     // To be called whenever the DSP's ring may have moved (a register write, a load).
     void sync_echo_ring();
     // Counts the changes of the limits above (and of read_slow_from and write_slow_from):
-    // the processor reloads them only when it moved.
+    // the processor reloads them only when this count has moved.
     uint32_t limit_changes() const { return limit_changes_; }
     uint32_t plain_read_from() const { return plain_from_; }
     uint32_t plain_read_size() const { return plain_size_; }
