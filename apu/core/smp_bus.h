@@ -150,6 +150,9 @@ public:
     }
     // To be called whenever the DSP's ring may have moved (a register write, a load).
     void sync_echo_ring();
+    // Counts the changes of the limits above (and of read_slow_from and write_slow_from):
+    // the processor reloads them only when this count has moved.
+    uint32_t limit_changes() const { return limit_changes_; }
     uint32_t plain_read_from() const { return plain_from_; }
     uint32_t plain_read_size() const { return plain_size_; }
     uint32_t low_slow_from() const { return low_slow_from_; }
@@ -184,6 +187,7 @@ private:
     uint32_t ring_start_ = 0, ring_size_ = 0;  // the DSP's, while stores are logged
     uint32_t plain_from_ = 0, plain_size_ = 0x10000;
     uint32_t low_slow_from_ = 0xF0, low_slow_size_ = 0x10;
+    uint32_t limit_changes_ = 0;
     bool flat_ = false;
     bool rom_mapped_ = false;
     bool quirks_ = false;

@@ -64,6 +64,7 @@ private:
         plain_size_ = bus_->plain_read_size();
         low_slow_from_ = bus_->low_slow_from();
         low_slow_size_ = bus_->low_slow_size();
+        limits_seen_ = bus_->limit_changes();
     }
     // Takes over the bus clock and limits before running, and hands the clock back after.
     SPC_HOT void attach_clock() {
@@ -198,6 +199,7 @@ private:
     // clear of the ROM and of where the DSP stores echo (see SmpBus).
     uint32_t plain_from_ = 0, plain_size_ = 0;
     uint32_t low_slow_from_ = 0, low_slow_size_ = 0;
+    uint32_t limits_seen_ = 0;  // the bus's limit_changes() when they were loaded
     bool tracing_ = false;
 
     // The idle-loop watch.

@@ -134,19 +134,22 @@ bool Spc700::run_as() {
         if (logs) bus->log_store(clock, uint16_t(wr_addr));             \
         ram[wr_addr] = uint8_t(wr_v);                                   \
     } while (0)
-    // A control write can map or unmap the ROM.
+    // A control write can map or unmap the ROM, a DSP write move the echo ring.
 #define WRITE_SLOW(addr, value)                                    \
     do {                                                           \
         const unsigned ws_addr = (addr), ws_v = (value) & 0xFF;    \
         if (watching && ws_addr != 0xF2) watch_spoiled_ = true;    \
         bus->write_slow(uint16_t(ws_addr), uint8_t(ws_v), clock);  \
-        read_from = bus->read_slow_from();                         \
-        write_from = bus->write_slow_from();                       \
-        plain_from = bus->plain_read_from();                       \
-        plain_size = bus->plain_read_size();                       \
-        low_from = bus->low_slow_from();                           \
-        low_size = bus->low_slow_size();                           \
-        span = PLAIN_SPAN();                                       \
+        if (SPC_RARELY(bus->limit_changes() != limits_seen_)) {    \
+            limits_seen_ = bus->limit_changes();                   \
+            read_from = bus->read_slow_from();                     \
+            write_from = bus->write_slow_from();                   \
+            plain_from = bus->plain_read_from();                   \
+            plain_size = bus->plain_read_size();                   \
+            low_from = bus->low_slow_from();                       \
+            low_size = bus->low_slow_size();                       \
+            span = PLAIN_SPAN();                                   \
+        }                                                          \
     } while (0)
 #define WRITE(addr, value)                                                                  \
     do {                                                                                    \
