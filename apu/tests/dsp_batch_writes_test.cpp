@@ -1,5 +1,6 @@
-// A register write that only one voice, or only the echo and output stage, reads takes
-// effect inside a run of samples the DSP computes voice by voice, at the sample it reaches.
+// A register write that only one voice, the echo and output stage or the key polling reads,
+// or that leaves its register as it was, takes effect inside a run of samples the DSP
+// computes voice by voice, at the sample it reaches.
 // Reference mode catches the DSP up to every write, so there each write falls between two
 // runs: both modes must give the same sound and the same voice meters.
 #include <gtest/gtest.h>
@@ -99,6 +100,13 @@ TEST(DspBatchWrites, WriteInsideARunReachesItsSample) {
         {"EVOLR", kEvolR, {0x7F, 0x00, 0xD0}},
         {"EFB", kEfb, {0x70, 0x90, 0x00, 0x40}},
         {"FIR tap 3", 0x30 + kFir, {0x40, 0xC0, 0x00, 0x7F}},
+        // Key polling inside a run, and registers every voice reads, mostly rewritten as they
+        // are (which changes nothing) but now and then changed.
+        {"KON of the modulated voice", kKon, {0x07, 0x04, 0x00, 0x04}},
+        {"KOFF of a steady voice", kKoff, {0x00, 0x01, 0x00, 0x00}},
+        {"EON", kEon, {0x02, 0x02, 0x02, 0x03, 0x02}},
+        {"PMON", kPmon, {0x04, 0x04, 0x00, 0x04, 0x04}},
+        {"NON", kNon, {0x00, 0x00, 0x02, 0x00}},
     };
     for (const auto& c : cases) {
         const std::vector<uint8_t> image = rewriting_image(c.reg, c.values);
@@ -106,7 +114,8 @@ TEST(DspBatchWrites, WriteInsideARunReachesItsSample) {
         const Render reference = render(image, true);
         size_t loud = 0;
         for (int16_t s : hardware.sound) loud += s > 500 || s < -500;
-        EXPECT_GT(loud, hardware.sound.size() / 8) << c.name << ": the fixture must sound";
+        EXPECT_GT(loud, hardware.sound.size() / 8)
+            << c.name << ": the fixture must sound (" << loud << " loud samples)";
         EXPECT_EQ(hardware.sound, reference.sound) << c.name;
         EXPECT_EQ(hardware.meters, reference.meters) << c.name;
     }
