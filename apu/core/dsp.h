@@ -234,11 +234,15 @@ private:
     // headers it lists in endx_headers_ stay without the end flag; `after_clear`: the same
     // once a write clears the flags.
     int samples_before_endx_moves(int& after_clear);
-    // Whether none of those headers has the end flag, as every sample still to come that
-    // reads it sees it so far.
-    bool endx_headers_clear() const;
+    // Whether none of those headers that the first `samples` from next_due_ may pass has
+    // the end flag, as every sample still to come that reads it sees it so far.
+    bool endx_headers_clear(int64_t samples) const;
     static constexpr int kEndxBlocksAhead = 4;  // blocks of each voice looked at, at most
-    uint16_t endx_headers_[kVoices * kEndxBlocksAhead] = {};
+    struct EndxHeader {
+        int leave;  // the first sample from next_due_ on that may leave the block
+        uint16_t addr;
+    };
+    EndxHeader endx_headers_[kVoices * kEndxBlocksAhead] = {};  // by `leave`
     int endx_header_count_ = 0;
     // Batches left to compute sample by sample after a voice read RAM the echo writes.
     int echo_overlap_wait_ = 0;
@@ -288,6 +292,11 @@ private:
     static constexpr int kQueueCapacity = 64;
     QueuedWrite queue_[kQueueCapacity];
     int queued_ = 0;
+    // Of those, the writes that may move ENDX sooner than the voices alone (a key-on, pitch
+    // or its modulation), and the writes of ENDX.
+    int queued_endx_movers_ = 0;
+    int queued_endx_clears_ = 0;
+    void count_queued(const QueuedWrite& w);
     mutable uint8_t view_[128] = {};  // registers() with the queue applied
 
     int16_t* out_ = nullptr;

@@ -314,8 +314,13 @@ int Dsp::samples_before_endx_moves(int& after_clear) {
     if (key_on_pending_ & ~key_on_) return 0;
     int samples = kFar;
     after_clear = kFar;
+    // Per voice: its largest step and position left before it leaves its current block,
+    // and how many blocks from it on have no end flag.
+    int steps[kVoices], distances[kVoices], clear_blocks[kVoices];
     for (int i = 0; i < kVoices; ++i) {
         const DspVoice& v = voices_[i];
+        clear_blocks[i] = 0;
+        steps[i] = 0;
         if (!(active_ & (1 << i))) continue;
         const bool flagged = (regs_[kEndx] >> i) & 1;
         if (v.kon_delay > 0) {
@@ -325,25 +330,37 @@ int Dsp::samples_before_endx_moves(int& after_clear) {
         }
         const int step = (regs_[kPmon] >> i) & 1 ? std::min(2 * v.pitch, 0x7FFF) : v.pitch;
         if (step == 0) continue;
-        const int groups = (9 - v.brr_offset) / 2;
-        int distance = groups * 0x4000 - v.position;
+        steps[i] = step;
+        distances[i] = (9 - v.brr_offset) / 2 * 0x4000 - v.position;
         uint16_t header = v.brr_addr;
-        for (int ahead = 0; ahead < kEndxBlocksAhead; ++ahead) {
-            if ((ram_[header] & 1) || (ram_log_ && ram_log_->may_hold(header))) break;
-            endx_headers_[endx_header_count_++] = header;
+        while (clear_blocks[i] < kEndxBlocksAhead &&
+               !(ram_[header] & 1) && !(ram_log_ && ram_log_->may_hold(header))) {
+            ++clear_blocks[i];
             header = static_cast<uint16_t>(header + 9);
-            distance += 4 * 0x4000;
         }
+        const int distance = distances[i] + clear_blocks[i] * 4 * 0x4000;
         const int voice_samples = distance <= 0 ? 0 : (distance + step - 1) / step;
         after_clear = std::min(after_clear, voice_samples);
         if (!flagged) samples = std::min(samples, voice_samples);
     }
+    // Only the headers of the blocks a voice may leave within the bound are listed.
+    for (int i = 0; i < kVoices; ++i)
+        for (int block = 0; block < clear_blocks[i]; ++block) {
+            const int distance = distances[i] + block * 4 * 0x4000;
+            const int leave = distance <= 0 ? 0 : (distance + steps[i] - 1) / steps[i];
+            if (leave >= samples) break;
+            int at = endx_header_count_++;
+            for (; at > 0 && endx_headers_[at - 1].leave > leave; --at)
+                endx_headers_[at] = endx_headers_[at - 1];
+            endx_headers_[at] =
+                EndxHeader{leave, static_cast<uint16_t>(voices_[i].brr_addr + 9 * block)};
+        }
     return samples;
 }
 
-bool Dsp::endx_headers_clear() const {
-    for (int i = 0; i < endx_header_count_; ++i) {
-        const uint16_t header = endx_headers_[i];
+bool Dsp::endx_headers_clear(int64_t samples) const {
+    for (int i = 0; i < endx_header_count_ && endx_headers_[i].leave < samples; ++i) {
+        const uint16_t header = endx_headers_[i].addr;
         if ((ram_[header] & 1) || (ram_log_ && ram_log_->may_hold(header))) return false;
     }
     return true;
