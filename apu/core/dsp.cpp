@@ -22,7 +22,7 @@ void Dsp::attach_ram_log(RamWriteLog* log) {
         // Without the log every write takes effect at once.
         for (int i = 0; i < queued_; ++i) store_register(queue_[i].addr, queue_[i].value);
         queued_ = 0;
-        queued_endx_movers_ = queued_endx_clears_ = 0;
+        queued_endx_movers_ = queued_endx_clears_ = queued_ring_writes_ = 0;
     }
     refresh_echo_ring();
 }
@@ -61,7 +61,7 @@ void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle) {
     rates_.reset();
     next_due_ = static_cast<int64_t>(cycle) + 33;
     queued_ = 0;
-    queued_endx_movers_ = queued_endx_clears_ = 0;
+    queued_endx_movers_ = queued_endx_clears_ = queued_ring_writes_ = 0;
     endx_holds_until_[0] = endx_holds_until_[1] = 0;
     endx_bound_pending_ = false;
     refresh_echo_ring();
@@ -182,7 +182,9 @@ void Dsp::write(uint8_t addr, uint8_t value, uint64_t cycle) {
         queue_[queued_] = QueuedWrite{due, addr, value};
         count_queued(queue_[queued_++]);
     }
-    if (addr == kFlg || addr == kEsa || addr == kEdl || ring_from_queue_) refresh_echo_ring();
+    // The ring widens with a queued write of its registers and narrows once none is queued.
+    if (addr == kFlg || addr == kEsa || addr == kEdl || (ring_from_queue_ && !queued_ring_writes_))
+        refresh_echo_ring();
 }
 
 void Dsp::store_register(uint8_t addr, uint8_t value) {
@@ -198,15 +200,15 @@ void Dsp::apply_due_writes() {
     // sample inside it.
     const int64_t inside = next_due_ - 32;
     int kept = 0;
-    queued_endx_movers_ = queued_endx_clears_ = 0;
+    queued_endx_movers_ = queued_endx_clears_ = queued_ring_writes_ = 0;
     for (int i = 0; i < queued_; ++i) {
         const QueuedWrite& w = queue_[i];
         if (w.due >= next_due_) {
             queue_[kept++] = w;
             count_queued(w);
-        }
-        else if (write_scope(w.addr) == WriteScope::Batch ? !changes_nothing(w.addr, w.value, regs_[w.addr])
-                                                          : w.due >= inside)
+        } else if (write_scope(w.addr) == WriteScope::Batch
+                       ? !changes_nothing(w.addr, w.value, regs_[w.addr])
+                       : w.due >= inside)
             store_register(w.addr, w.value);
     }
     queued_ = kept;
@@ -217,6 +219,7 @@ void Dsp::count_queued(const QueuedWrite& w) {
     queued_endx_movers_ +=
         w.addr == kKon || w.addr == kPmon || column == kPitchL || column == kPitchH;
     queued_endx_clears_ += w.addr == kEndx;
+    queued_ring_writes_ += w.addr == kFlg || w.addr == kEsa || w.addr == kEdl;
 }
 
 bool Dsp::changes_nothing(int addr, uint8_t value, uint8_t before) {

@@ -293,9 +293,10 @@ private:
     QueuedWrite queue_[kQueueCapacity];
     int queued_ = 0;
     // Of those, the writes that may move ENDX sooner than the voices alone (a key-on, pitch
-    // or its modulation), and the writes of ENDX.
+    // or its modulation), the writes of ENDX, and those of FLG, ESA and EDL (the echo ring).
     int queued_endx_movers_ = 0;
     int queued_endx_clears_ = 0;
+    int queued_ring_writes_ = 0;
     void count_queued(const QueuedWrite& w);
     mutable uint8_t view_[128] = {};  // registers() with the queue applied
 

@@ -333,8 +333,8 @@ int Dsp::samples_before_endx_moves(int& after_clear) {
         steps[i] = step;
         distances[i] = (9 - v.brr_offset) / 2 * 0x4000 - v.position;
         uint16_t header = v.brr_addr;
-        while (clear_blocks[i] < kEndxBlocksAhead &&
-               !(ram_[header] & 1) && !(ram_log_ && ram_log_->may_hold(header))) {
+        while (clear_blocks[i] < kEndxBlocksAhead && !(ram_[header] & 1) &&
+               !(ram_log_ && ram_log_->may_hold(header))) {
             ++clear_blocks[i];
             header = static_cast<uint16_t>(header + 9);
         }
