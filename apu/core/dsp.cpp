@@ -180,7 +180,7 @@ void Dsp::write(uint8_t addr, uint8_t value, uint64_t cycle) {
             while (queued_ == kQueueCapacity) run_samples(1);
         }
         queue_[queued_] = QueuedWrite{due, addr, value};
-        count_queued(queue_[queued_++]);
+        count_queued(queue_[queued_++], 1);
     }
     // The ring widens with a queued write of its registers and narrows once none is queued.
     if (addr == kFlg || addr == kEsa || addr == kEdl || (ring_from_queue_ && !queued_ring_writes_))
@@ -200,26 +200,27 @@ void Dsp::apply_due_writes() {
     // sample inside it.
     const int64_t inside = next_due_ - 32;
     int kept = 0;
-    queued_endx_movers_ = queued_endx_clears_ = queued_ring_writes_ = 0;
     for (int i = 0; i < queued_; ++i) {
         const QueuedWrite& w = queue_[i];
         if (w.due >= next_due_) {
             queue_[kept++] = w;
-            count_queued(w);
-        } else if (write_scope(w.addr) == WriteScope::Batch
-                       ? !changes_nothing(w.addr, w.value, regs_[w.addr])
-                       : w.due >= inside)
+            continue;
+        }
+        count_queued(w, -1);
+        if (write_scope(w.addr) == WriteScope::Batch
+                ? !changes_nothing(w.addr, w.value, regs_[w.addr])
+                : w.due >= inside)
             store_register(w.addr, w.value);
     }
     queued_ = kept;
 }
 
-void Dsp::count_queued(const QueuedWrite& w) {
+void Dsp::count_queued(const QueuedWrite& w, int sign) {
     const int column = w.addr & 0x0F;
     queued_endx_movers_ +=
-        w.addr == kKon || w.addr == kPmon || column == kPitchL || column == kPitchH;
-    queued_endx_clears_ += w.addr == kEndx;
-    queued_ring_writes_ += w.addr == kFlg || w.addr == kEsa || w.addr == kEdl;
+        sign * (w.addr == kKon || w.addr == kPmon || column == kPitchL || column == kPitchH);
+    queued_endx_clears_ += sign * (w.addr == kEndx);
+    queued_ring_writes_ += sign * (w.addr == kFlg || w.addr == kEsa || w.addr == kEdl);
 }
 
 bool Dsp::changes_nothing(int addr, uint8_t value, uint8_t before) {

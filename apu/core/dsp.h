@@ -297,7 +297,7 @@ private:
     int queued_endx_movers_ = 0;
     int queued_endx_clears_ = 0;
     int queued_ring_writes_ = 0;
-    void count_queued(const QueuedWrite& w);
+    void count_queued(const QueuedWrite& w, int sign);  // +1 as it queues, -1 as it goes
     mutable uint8_t view_[128] = {};  // registers() with the queue applied
 
     int16_t* out_ = nullptr;
