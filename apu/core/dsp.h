@@ -143,6 +143,8 @@ private:
     // (which stores to RAM): for a copy looking ahead.
     void run_sample_voices();
     struct VoiceShared;
+    // Key polling, the rate clock and noise of sample k of a batch.
+    [[gnu::always_inline]] inline void poll_keys_and_clocks(Batch& b, int k, int flg);
     // n samples from next_due_ on; without `echo`, their voices only.
     template <bool Plain>
     void run_batch(int n, bool echo);

@@ -148,6 +148,28 @@ void Dsp::run_sample_voices() {
         run_batch<false>(1, false);
 }
 
+inline void Dsp::poll_keys_and_clocks(Batch& b, int k, int flg) {
+    key_sample_ = !key_sample_;
+    b.key_on[k] = b.key_off[k] = 0;
+    if (key_sample_) {
+        key_on_pending_ &= ~key_on_;
+        key_on_ = key_on_pending_;
+        key_off_ = regs_[kKoff];
+        b.key_on[k] = static_cast<uint8_t>(key_on_);
+        b.key_off[k] = static_cast<uint8_t>(key_off_);
+        b.key_on_any |= key_on_;
+        b.keys_any |= key_on_ | key_off_;
+    }
+    rates_.tick();
+    if (rates_.fires(flg & 0x1F)) {
+        int feedback = (noise_ << 13) ^ (noise_ << 14);
+        noise_ = (feedback & 0x4000) ^ (noise_ >> 1);
+    }
+    b.noise[k] = static_cast<int16_t>(noise_ * 2);
+    b.rates[k] = rates_.counts();
+    for (int c = 0; c < 4; ++c) b.sums[k][c] = 0;
+}
+
 template <bool Plain>
 void Dsp::run_batch(int n, bool echo) {
     Batch b;
@@ -173,29 +195,15 @@ void Dsp::run_batch(int n, bool echo) {
             for (int owner = 0; owner < kVoices; ++owner) b.add_write(owner, write);
     }
     const int flg = regs_[kFlg];
+    // The polling runs in stretches between the key writes, so that no call breaks the loop.
     int key_write = 0;  // the key polling's next write
-    for (int k = 0; k < n; ++k) {
-        if (b.write_sample(Batch::kKeys, key_write) == k)
+    for (int k = 0; k < n;) {
+        const int stretch_end = std::min(n, b.write_sample(Batch::kKeys, key_write));
+        if (k == stretch_end) {
             key_write = store_batch_writes(b, Batch::kKeys, key_write, k);
-        key_sample_ = !key_sample_;
-        b.key_on[k] = b.key_off[k] = 0;
-        if (key_sample_) {
-            key_on_pending_ &= ~key_on_;
-            key_on_ = key_on_pending_;
-            key_off_ = regs_[kKoff];
-            b.key_on[k] = static_cast<uint8_t>(key_on_);
-            b.key_off[k] = static_cast<uint8_t>(key_off_);
-            b.key_on_any |= key_on_;
-            b.keys_any |= key_on_ | key_off_;
+            continue;
         }
-        rates_.tick();
-        if (rates_.fires(flg & 0x1F)) {
-            int feedback = (noise_ << 13) ^ (noise_ << 14);
-            noise_ = (feedback & 0x4000) ^ (noise_ >> 1);
-        }
-        b.noise[k] = static_cast<int16_t>(noise_ * 2);
-        b.rates[k] = rates_.counts();
-        for (int c = 0; c < 4; ++c) b.sums[k][c] = 0;
+        for (; k < stretch_end; ++k) poll_keys_and_clocks(b, k, flg);
     }
 
     VoiceShared s;
