@@ -51,6 +51,7 @@ void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle) {
     for (DspVoice& v : voices_) v.latched_pitch = v.pitch;
     refresh_active();
     stale_outx_ = 0;
+    std::memset(endx_set_due_, 0, sizeof endx_set_due_);  // before every sample of the new clock
     std::memset(echo_history_, 0, sizeof echo_history_);
     echo_offset_ = 0;
     echo_length_ = 0;
@@ -243,7 +244,7 @@ Dsp::WriteScope Dsp::write_scope(int addr) {
     default: break;
     }
     if (column == kFir) return WriteScope::Output;
-    if (addr == kEndx) return WriteScope::EachVoice;
+    if (addr == kEndx) return WriteScope::Flags;
     if (addr == kKon || addr == kKoff) return WriteScope::Keys;
     // Registers nothing reads.
     if (column == 0x0A || column == 0x0B || column == 0x0E || addr == 0x1D)

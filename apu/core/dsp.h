@@ -107,10 +107,10 @@ private:
     void apply_due_writes();
     // Where inside a batch of samples a queued write to `addr` can take effect: in the span
     // of the one voice that reads it, in the echo and output stage (which reads it, or nothing
-    // does), in each voice's span (ENDX, whose flag n only voice n changes), in the key
+    // does), after the voices (ENDX: it clears the flags no voice set since), in the key
     // polling that comes before the voices (KON, KOFF), or nowhere, so that the batch ends
     // before the write.
-    enum class WriteScope : uint8_t { Voice, Output, EachVoice, Keys, Batch };
+    enum class WriteScope : uint8_t { Voice, Output, Flags, Keys, Batch };
     static WriteScope write_scope(int addr);
     // Whether storing `value` over `before` at `addr` changes nothing: the register acts
     // only through the value it holds.
@@ -135,9 +135,8 @@ private:
     static constexpr int kBatch = 64;  // samples computed voice by voice at most
     struct Batch;
     // Stores the batch's queued writes of voice `owner` (kVoices: the echo and output stage,
-    // kVoices + 1: the key polling)
-    // from index `at` on that take effect up to sample k (of ENDX, only the voice's own
-    // flag); returns the index of the next.
+    // kVoices + 1: the key polling) from index `at` on that take effect up to sample k;
+    // returns the index of the next.
     int store_batch_writes(const Batch& b, int owner, int at, int k);
     // The key polling, clocks and voices of the sample due next, without its echo stage
     // (which stores to RAM): for a copy looking ahead.
@@ -226,6 +225,7 @@ private:
     using UnheardOutputs = UnheardOutput[kVoices];
     UnheardOutputs unheard_ = {};
     int stale_outx_ = 0;  // voices whose OUTX awaits resolve_outx
+    int64_t endx_set_due_[kVoices] = {};  // cycle of the sample each voice last set its flag on
     int64_t batch_due_ = 0;  // cycle of the first sample of the batch being computed
     // No sample due before this cycle changes ENDX (until the next register write; [1]:
     // once a queued write clears it); while endx_bound_pending_, they are yet to be worked

@@ -55,7 +55,7 @@ struct Dsp::Batch {
 
     // Queued writes that take effect inside the batch, for each voice, (kOutput) the echo
     // stage and (kKeys) the key polling: in the order of their samples k, and in the queue's
-    // order at one sample. A write of ENDX is in every voice's list.
+    // order at one sample.
     static constexpr int kOutput = kVoices, kKeys = kVoices + 1;
     struct Write {
         uint8_t k;
@@ -64,6 +64,7 @@ struct Dsp::Batch {
     };
     Write writes[kKeys + 1][kQueueCapacity];
     uint8_t write_count[kKeys + 1];
+    int endx_clear;  // the last sample an ENDX write reaches, or -1
     void add_write(int owner, Write w) {
         Write* list = writes[owner];
         int at = write_count[owner]++;
@@ -177,6 +178,7 @@ void Dsp::run_batch(int n, bool echo) {
     b.key_on_any = 0;
     b.keys_any = 0;
     std::memset(b.write_count, 0, sizeof b.write_count);
+    b.endx_clear = -1;
     for (int i = 0; i < queued_; ++i) {
         const QueuedWrite& w = queue_[i];
         const WriteScope scope = write_scope(w.addr);
@@ -192,7 +194,7 @@ void Dsp::run_batch(int n, bool echo) {
         else if (scope == WriteScope::Keys)
             b.add_write(Batch::kKeys, write);
         else
-            for (int owner = 0; owner < kVoices; ++owner) b.add_write(owner, write);
+            b.endx_clear = std::max(b.endx_clear, static_cast<int>(k));
     }
     const int flg = regs_[kFlg];
     // The polling runs in stretches between the key writes, so that no call breaks the loop.
@@ -252,6 +254,7 @@ void Dsp::run_batch(int n, bool echo) {
             int active;
             int stale_outx;
             UnheardOutputs unheard;
+            int64_t endx_set_due[kVoices];
         } saved;
         // A voice neither sounding nor keyed on over the batch keeps its state.
         const int moving = active_ | b.key_on_any;
@@ -262,6 +265,7 @@ void Dsp::run_batch(int n, bool echo) {
             saved.active = active_;
             saved.stale_outx = stale_outx_;
             std::memcpy(saved.unheard, unheard_, sizeof unheard_);
+            std::memcpy(saved.endx_set_due, endx_set_due_, sizeof endx_set_due_);
         }
         run_voices(0, n);
         if (b.echo_hit) {
@@ -271,6 +275,7 @@ void Dsp::run_batch(int n, bool echo) {
             active_ = saved.active;
             stale_outx_ = saved.stale_outx;
             std::memcpy(unheard_, saved.unheard, sizeof unheard_);
+            std::memcpy(endx_set_due_, saved.endx_set_due, sizeof endx_set_due_);
             for (int k = 0; k < n; ++k)
                 for (int c = 0; c < 4; ++c) b.sums[k][c] = 0;
             echo_overlap_wait_ = 16;
@@ -292,16 +297,18 @@ void Dsp::run_batch(int n, bool echo) {
         }
         next_due_ += 32;
     }
+    if (b.endx_clear >= 0) {
+        // The flags no voice set on or after the last clear's sample are clear.
+        const int64_t cleared = batch_due_ + 32 * b.endx_clear;
+        for (int i = 0; i < kVoices; ++i)
+            if (endx_set_due_[i] < cleared) regs_[kEndx] &= static_cast<uint8_t>(~(1 << i));
+    }
     endx_bound_pending_ = Plain;
 }
 
 int Dsp::store_batch_writes(const Batch& b, int owner, int at, int k) {
     for (; at < b.write_count[owner] && b.writes[owner][at].k <= k; ++at) {
         const Batch::Write& write = b.writes[owner][at];
-        if (write.addr == kEndx) {
-            regs_[kEndx] &= static_cast<uint8_t>(~(1 << owner));
-            continue;
-        }
         regs_[write.addr] = write.value;
         decode_register(write.addr);
     }
@@ -835,7 +842,10 @@ void Dsp::left_end_block(int i, unsigned dir, int64_t due) {
     const unsigned entry = (dir + v.source * 4u + 2) & 0xFFFF;
     const int64_t at = due + dsp_ram_timing::directory_tick(i);
     v.brr_addr = static_cast<uint16_t>(ram_at_cycle(entry, at) | ram_at_cycle(entry + 1, at) << 8);
-    if (v.kon_delay == 0) regs_[kEndx] |= static_cast<uint8_t>(1 << i);
+    if (v.kon_delay == 0) {
+        regs_[kEndx] |= static_cast<uint8_t>(1 << i);
+        endx_set_due_[i] = due;
+    }
 }
 
 template <bool Plain>
