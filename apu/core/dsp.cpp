@@ -22,6 +22,7 @@ void Dsp::attach_ram_log(RamWriteLog* log) {
         // Without the log every write takes effect at once.
         for (int i = 0; i < queued_; ++i) store_register(queue_[i].addr, queue_[i].value);
         queued_ = 0;
+        queued_endx_movers_ = queued_endx_clears_ = queued_ring_writes_ = 0;
     }
     refresh_echo_ring();
 }
@@ -50,6 +51,7 @@ void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle) {
     for (DspVoice& v : voices_) v.latched_pitch = v.pitch;
     refresh_active();
     stale_outx_ = 0;
+    std::memset(endx_set_due_, 0, sizeof endx_set_due_);  // before every sample of the new clock
     std::memset(echo_history_, 0, sizeof echo_history_);
     echo_offset_ = 0;
     echo_length_ = 0;
@@ -60,6 +62,7 @@ void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle) {
     rates_.reset();
     next_due_ = static_cast<int64_t>(cycle) + 33;
     queued_ = 0;
+    queued_endx_movers_ = queued_endx_clears_ = queued_ring_writes_ = 0;
     endx_holds_until_[0] = endx_holds_until_[1] = 0;
     endx_bound_pending_ = false;
     refresh_echo_ring();
@@ -91,7 +94,7 @@ uint8_t Dsp::read(uint8_t addr, uint64_t cycle) {
         const int queued = queued_value(addr);
         return queued >= 0 ? static_cast<uint8_t>(queued) : regs_[addr];
     }
-    if (addr == kEndx && endx_holds_for(cycle)) return queued_value(kEndx) >= 0 ? 0 : regs_[addr];
+    if (addr == kEndx && endx_holds_for(cycle)) return queued_endx_clears_ ? 0 : regs_[addr];
     catch_up(static_cast<int64_t>(cycle), dsp_timing::kLatestOffset);
     const int queued = queued_value(addr);
     if (queued >= 0) return static_cast<uint8_t>(queued);
@@ -131,23 +134,18 @@ bool Dsp::next_sample_keeps_endx() const {
 
 bool Dsp::endx_holds_for(uint64_t cycle) {
     // The bound knows nothing of the queued writes: those that may move ENDX sooner (a
-    // key-on, a clear, pitch or its modulation) leave it unknown.
-    bool cleared = false;
-    for (int i = 0; i < queued_; ++i) {
-        const int addr = queue_[i].addr;
-        const int column = addr & 0x0F;
-        if (addr == kKon || addr == kPmon || column == kPitchL || column == kPitchH) return false;
-        cleared |= addr == kEndx;  // then a voice whose flag is set may set it again
-    }
+    // key-on, pitch or its modulation) leave it unknown; after a queued clear, a voice whose
+    // flag is set may set it again.
+    if (queued_endx_movers_) return false;
+    const bool cleared = queued_endx_clears_ != 0;
     if (endx_bound_pending_) {
         endx_bound_pending_ = false;
         int after_clear;
         endx_holds_until_[0] = next_due_ + 32 * samples_before_endx_moves(after_clear);
         endx_holds_until_[1] = next_due_ + 32 * after_clear;
     }
-    return static_cast<int64_t>(cycle) - dsp_timing::register_offset(kEndx) <
-               endx_holds_until_[cleared] &&
-           endx_headers_clear();
+    const int64_t last = static_cast<int64_t>(cycle) - dsp_timing::register_offset(kEndx);
+    return last < endx_holds_until_[cleared] && endx_headers_clear((last - next_due_) / 32 + 1);
 }
 
 int Dsp::queued_value(uint8_t addr) const {
@@ -182,9 +180,12 @@ void Dsp::write(uint8_t addr, uint8_t value, uint64_t cycle) {
             // on, as if those writes had come later.
             while (queued_ == kQueueCapacity) run_samples(1);
         }
-        queue_[queued_++] = QueuedWrite{due, addr, value};
+        queue_[queued_] = QueuedWrite{due, addr, value};
+        count_queued(queue_[queued_++], 1);
     }
-    if (addr == kFlg || addr == kEsa || addr == kEdl || ring_from_queue_) refresh_echo_ring();
+    // The ring widens with a queued write of its registers and narrows once none is queued.
+    if (addr == kFlg || addr == kEsa || addr == kEdl || (ring_from_queue_ && !queued_ring_writes_))
+        refresh_echo_ring();
 }
 
 void Dsp::store_register(uint8_t addr, uint8_t value) {
@@ -202,13 +203,25 @@ void Dsp::apply_due_writes() {
     int kept = 0;
     for (int i = 0; i < queued_; ++i) {
         const QueuedWrite& w = queue_[i];
-        if (w.due >= next_due_)
+        if (w.due >= next_due_) {
             queue_[kept++] = w;
-        else if (write_scope(w.addr) == WriteScope::Batch ? !changes_nothing(w.addr, w.value, regs_[w.addr])
-                                                          : w.due >= inside)
+            continue;
+        }
+        count_queued(w, -1);
+        if (write_scope(w.addr) == WriteScope::Batch
+                ? !changes_nothing(w.addr, w.value, regs_[w.addr])
+                : w.due >= inside)
             store_register(w.addr, w.value);
     }
     queued_ = kept;
+}
+
+void Dsp::count_queued(const QueuedWrite& w, int sign) {
+    const int column = w.addr & 0x0F;
+    queued_endx_movers_ +=
+        sign * (w.addr == kKon || w.addr == kPmon || column == kPitchL || column == kPitchH);
+    queued_endx_clears_ += sign * (w.addr == kEndx);
+    queued_ring_writes_ += sign * (w.addr == kFlg || w.addr == kEsa || w.addr == kEdl);
 }
 
 bool Dsp::changes_nothing(int addr, uint8_t value, uint8_t before) {
@@ -231,7 +244,7 @@ Dsp::WriteScope Dsp::write_scope(int addr) {
     default: break;
     }
     if (column == kFir) return WriteScope::Output;
-    if (addr == kEndx) return WriteScope::EachVoice;
+    if (addr == kEndx) return WriteScope::Flags;
     if (addr == kKon || addr == kKoff) return WriteScope::Keys;
     // Registers nothing reads.
     if (column == 0x0A || column == 0x0B || column == 0x0E || addr == 0x1D)

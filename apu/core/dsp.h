@@ -107,10 +107,10 @@ private:
     void apply_due_writes();
     // Where inside a batch of samples a queued write to `addr` can take effect: in the span
     // of the one voice that reads it, in the echo and output stage (which reads it, or nothing
-    // does), in each voice's span (ENDX, whose flag n only voice n changes), in the key
+    // does), after the voices (ENDX: it clears the flags no voice set since), in the key
     // polling that comes before the voices (KON, KOFF), or nowhere, so that the batch ends
     // before the write.
-    enum class WriteScope : uint8_t { Voice, Output, EachVoice, Keys, Batch };
+    enum class WriteScope : uint8_t { Voice, Output, Flags, Keys, Batch };
     static WriteScope write_scope(int addr);
     // Whether storing `value` over `before` at `addr` changes nothing: the register acts
     // only through the value it holds.
@@ -135,14 +135,15 @@ private:
     static constexpr int kBatch = 64;  // samples computed voice by voice at most
     struct Batch;
     // Stores the batch's queued writes of voice `owner` (kVoices: the echo and output stage,
-    // kVoices + 1: the key polling)
-    // from index `at` on that take effect up to sample k (of ENDX, only the voice's own
-    // flag); returns the index of the next.
+    // kVoices + 1: the key polling) from index `at` on that take effect up to sample k;
+    // returns the index of the next.
     int store_batch_writes(const Batch& b, int owner, int at, int k);
     // The key polling, clocks and voices of the sample due next, without its echo stage
     // (which stores to RAM): for a copy looking ahead.
     void run_sample_voices();
     struct VoiceShared;
+    // Key polling, the rate clock and noise of sample k of a batch.
+    [[gnu::always_inline]] inline void poll_keys_and_clocks(Batch& b, int k, int flg);
     // n samples from next_due_ on; without `echo`, their voices only.
     template <bool Plain>
     void run_batch(int n, bool echo);
@@ -224,6 +225,7 @@ private:
     using UnheardOutputs = UnheardOutput[kVoices];
     UnheardOutputs unheard_ = {};
     int stale_outx_ = 0;  // voices whose OUTX awaits resolve_outx
+    int64_t endx_set_due_[kVoices] = {};  // cycle of the sample each voice last set its flag on
     int64_t batch_due_ = 0;  // cycle of the first sample of the batch being computed
     // No sample due before this cycle changes ENDX (until the next register write; [1]:
     // once a queued write clears it); while endx_bound_pending_, they are yet to be worked
@@ -234,11 +236,15 @@ private:
     // headers it lists in endx_headers_ stay without the end flag; `after_clear`: the same
     // once a write clears the flags.
     int samples_before_endx_moves(int& after_clear);
-    // Whether none of those headers has the end flag, as every sample still to come that
-    // reads it sees it so far.
-    bool endx_headers_clear() const;
+    // Whether none of those headers that the first `samples` from next_due_ may pass has
+    // the end flag, as every sample still to come that reads it sees it so far.
+    bool endx_headers_clear(int64_t samples) const;
     static constexpr int kEndxBlocksAhead = 4;  // blocks of each voice looked at, at most
-    uint16_t endx_headers_[kVoices * kEndxBlocksAhead] = {};
+    struct EndxHeader {
+        int leave;  // the first sample from next_due_ on that may leave the block
+        uint16_t addr;
+    };
+    EndxHeader endx_headers_[kVoices * kEndxBlocksAhead] = {};  // by `leave`
     int endx_header_count_ = 0;
     // Batches left to compute sample by sample after a voice read RAM the echo writes.
     int echo_overlap_wait_ = 0;
@@ -288,6 +294,12 @@ private:
     static constexpr int kQueueCapacity = 64;
     QueuedWrite queue_[kQueueCapacity];
     int queued_ = 0;
+    // Of those, the writes that may move ENDX sooner than the voices alone (a key-on, pitch
+    // or its modulation), the writes of ENDX, and those of FLG, ESA and EDL (the echo ring).
+    int queued_endx_movers_ = 0;
+    int queued_endx_clears_ = 0;
+    int queued_ring_writes_ = 0;
+    void count_queued(const QueuedWrite& w, int sign);  // +1 as it queues, -1 as it goes
     mutable uint8_t view_[128] = {};  // registers() with the queue applied
 
     int16_t* out_ = nullptr;

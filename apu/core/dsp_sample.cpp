@@ -55,7 +55,7 @@ struct Dsp::Batch {
 
     // Queued writes that take effect inside the batch, for each voice, (kOutput) the echo
     // stage and (kKeys) the key polling: in the order of their samples k, and in the queue's
-    // order at one sample. A write of ENDX is in every voice's list.
+    // order at one sample.
     static constexpr int kOutput = kVoices, kKeys = kVoices + 1;
     struct Write {
         uint8_t k;
@@ -64,6 +64,7 @@ struct Dsp::Batch {
     };
     Write writes[kKeys + 1][kQueueCapacity];
     uint8_t write_count[kKeys + 1];
+    int endx_clear;  // the last sample an ENDX write reaches, or -1
     void add_write(int owner, Write w) {
         Write* list = writes[owner];
         int at = write_count[owner]++;
@@ -148,6 +149,28 @@ void Dsp::run_sample_voices() {
         run_batch<false>(1, false);
 }
 
+inline void Dsp::poll_keys_and_clocks(Batch& b, int k, int flg) {
+    key_sample_ = !key_sample_;
+    b.key_on[k] = b.key_off[k] = 0;
+    if (key_sample_) {
+        key_on_pending_ &= ~key_on_;
+        key_on_ = key_on_pending_;
+        key_off_ = regs_[kKoff];
+        b.key_on[k] = static_cast<uint8_t>(key_on_);
+        b.key_off[k] = static_cast<uint8_t>(key_off_);
+        b.key_on_any |= key_on_;
+        b.keys_any |= key_on_ | key_off_;
+    }
+    rates_.tick();
+    if (rates_.fires(flg & 0x1F)) {
+        int feedback = (noise_ << 13) ^ (noise_ << 14);
+        noise_ = (feedback & 0x4000) ^ (noise_ >> 1);
+    }
+    b.noise[k] = static_cast<int16_t>(noise_ * 2);
+    b.rates[k] = rates_.counts();
+    for (int c = 0; c < 4; ++c) b.sums[k][c] = 0;
+}
+
 template <bool Plain>
 void Dsp::run_batch(int n, bool echo) {
     Batch b;
@@ -155,6 +178,7 @@ void Dsp::run_batch(int n, bool echo) {
     b.key_on_any = 0;
     b.keys_any = 0;
     std::memset(b.write_count, 0, sizeof b.write_count);
+    b.endx_clear = -1;
     for (int i = 0; i < queued_; ++i) {
         const QueuedWrite& w = queue_[i];
         const WriteScope scope = write_scope(w.addr);
@@ -170,32 +194,18 @@ void Dsp::run_batch(int n, bool echo) {
         else if (scope == WriteScope::Keys)
             b.add_write(Batch::kKeys, write);
         else
-            for (int owner = 0; owner < kVoices; ++owner) b.add_write(owner, write);
+            b.endx_clear = std::max(b.endx_clear, static_cast<int>(k));
     }
     const int flg = regs_[kFlg];
+    // The polling runs in stretches between the key writes, so that no call breaks the loop.
     int key_write = 0;  // the key polling's next write
-    for (int k = 0; k < n; ++k) {
-        if (b.write_sample(Batch::kKeys, key_write) == k)
+    for (int k = 0; k < n;) {
+        const int stretch_end = std::min(n, b.write_sample(Batch::kKeys, key_write));
+        if (k == stretch_end) {
             key_write = store_batch_writes(b, Batch::kKeys, key_write, k);
-        key_sample_ = !key_sample_;
-        b.key_on[k] = b.key_off[k] = 0;
-        if (key_sample_) {
-            key_on_pending_ &= ~key_on_;
-            key_on_ = key_on_pending_;
-            key_off_ = regs_[kKoff];
-            b.key_on[k] = static_cast<uint8_t>(key_on_);
-            b.key_off[k] = static_cast<uint8_t>(key_off_);
-            b.key_on_any |= key_on_;
-            b.keys_any |= key_on_ | key_off_;
+            continue;
         }
-        rates_.tick();
-        if (rates_.fires(flg & 0x1F)) {
-            int feedback = (noise_ << 13) ^ (noise_ << 14);
-            noise_ = (feedback & 0x4000) ^ (noise_ >> 1);
-        }
-        b.noise[k] = static_cast<int16_t>(noise_ * 2);
-        b.rates[k] = rates_.counts();
-        for (int c = 0; c < 4; ++c) b.sums[k][c] = 0;
+        for (; k < stretch_end; ++k) poll_keys_and_clocks(b, k, flg);
     }
 
     VoiceShared s;
@@ -244,6 +254,7 @@ void Dsp::run_batch(int n, bool echo) {
             int active;
             int stale_outx;
             UnheardOutputs unheard;
+            int64_t endx_set_due[kVoices];
         } saved;
         // A voice neither sounding nor keyed on over the batch keeps its state.
         const int moving = active_ | b.key_on_any;
@@ -254,6 +265,7 @@ void Dsp::run_batch(int n, bool echo) {
             saved.active = active_;
             saved.stale_outx = stale_outx_;
             std::memcpy(saved.unheard, unheard_, sizeof unheard_);
+            std::memcpy(saved.endx_set_due, endx_set_due_, sizeof endx_set_due_);
         }
         run_voices(0, n);
         if (b.echo_hit) {
@@ -263,6 +275,7 @@ void Dsp::run_batch(int n, bool echo) {
             active_ = saved.active;
             stale_outx_ = saved.stale_outx;
             std::memcpy(unheard_, saved.unheard, sizeof unheard_);
+            std::memcpy(endx_set_due_, saved.endx_set_due, sizeof endx_set_due_);
             for (int k = 0; k < n; ++k)
                 for (int c = 0; c < 4; ++c) b.sums[k][c] = 0;
             echo_overlap_wait_ = 16;
@@ -284,16 +297,18 @@ void Dsp::run_batch(int n, bool echo) {
         }
         next_due_ += 32;
     }
+    if (b.endx_clear >= 0) {
+        // The flags no voice set on or after the last clear's sample are clear.
+        const int64_t cleared = batch_due_ + 32 * b.endx_clear;
+        for (int i = 0; i < kVoices; ++i)
+            if (endx_set_due_[i] < cleared) regs_[kEndx] &= static_cast<uint8_t>(~(1 << i));
+    }
     endx_bound_pending_ = Plain;
 }
 
 int Dsp::store_batch_writes(const Batch& b, int owner, int at, int k) {
     for (; at < b.write_count[owner] && b.writes[owner][at].k <= k; ++at) {
         const Batch::Write& write = b.writes[owner][at];
-        if (write.addr == kEndx) {
-            regs_[kEndx] &= static_cast<uint8_t>(~(1 << owner));
-            continue;
-        }
         regs_[write.addr] = write.value;
         decode_register(write.addr);
     }
@@ -314,8 +329,13 @@ int Dsp::samples_before_endx_moves(int& after_clear) {
     if (key_on_pending_ & ~key_on_) return 0;
     int samples = kFar;
     after_clear = kFar;
+    // Per voice: its largest step and position left before it leaves its current block,
+    // and how many blocks from it on have no end flag.
+    int steps[kVoices], distances[kVoices], clear_blocks[kVoices];
     for (int i = 0; i < kVoices; ++i) {
         const DspVoice& v = voices_[i];
+        clear_blocks[i] = 0;
+        steps[i] = 0;
         if (!(active_ & (1 << i))) continue;
         const bool flagged = (regs_[kEndx] >> i) & 1;
         if (v.kon_delay > 0) {
@@ -325,25 +345,37 @@ int Dsp::samples_before_endx_moves(int& after_clear) {
         }
         const int step = (regs_[kPmon] >> i) & 1 ? std::min(2 * v.pitch, 0x7FFF) : v.pitch;
         if (step == 0) continue;
-        const int groups = (9 - v.brr_offset) / 2;
-        int distance = groups * 0x4000 - v.position;
+        steps[i] = step;
+        distances[i] = (9 - v.brr_offset) / 2 * 0x4000 - v.position;
         uint16_t header = v.brr_addr;
-        for (int ahead = 0; ahead < kEndxBlocksAhead; ++ahead) {
-            if ((ram_[header] & 1) || (ram_log_ && ram_log_->may_hold(header))) break;
-            endx_headers_[endx_header_count_++] = header;
+        while (clear_blocks[i] < kEndxBlocksAhead && !(ram_[header] & 1) &&
+               !(ram_log_ && ram_log_->may_hold(header))) {
+            ++clear_blocks[i];
             header = static_cast<uint16_t>(header + 9);
-            distance += 4 * 0x4000;
         }
+        const int distance = distances[i] + clear_blocks[i] * 4 * 0x4000;
         const int voice_samples = distance <= 0 ? 0 : (distance + step - 1) / step;
         after_clear = std::min(after_clear, voice_samples);
         if (!flagged) samples = std::min(samples, voice_samples);
     }
+    // Only the headers of the blocks a voice may leave within the bound are listed.
+    for (int i = 0; i < kVoices; ++i)
+        for (int block = 0; block < clear_blocks[i]; ++block) {
+            const int distance = distances[i] + block * 4 * 0x4000;
+            const int leave = distance <= 0 ? 0 : (distance + steps[i] - 1) / steps[i];
+            if (leave >= samples) break;
+            int at = endx_header_count_++;
+            for (; at > 0 && endx_headers_[at - 1].leave > leave; --at)
+                endx_headers_[at] = endx_headers_[at - 1];
+            endx_headers_[at] =
+                EndxHeader{leave, static_cast<uint16_t>(voices_[i].brr_addr + 9 * block)};
+        }
     return samples;
 }
 
-bool Dsp::endx_headers_clear() const {
-    for (int i = 0; i < endx_header_count_; ++i) {
-        const uint16_t header = endx_headers_[i];
+bool Dsp::endx_headers_clear(int64_t samples) const {
+    for (int i = 0; i < endx_header_count_ && endx_headers_[i].leave < samples; ++i) {
+        const uint16_t header = endx_headers_[i].addr;
         if ((ram_[header] & 1) || (ram_log_ && ram_log_->may_hold(header))) return false;
     }
     return true;
@@ -810,7 +842,10 @@ void Dsp::left_end_block(int i, unsigned dir, int64_t due) {
     const unsigned entry = (dir + v.source * 4u + 2) & 0xFFFF;
     const int64_t at = due + dsp_ram_timing::directory_tick(i);
     v.brr_addr = static_cast<uint16_t>(ram_at_cycle(entry, at) | ram_at_cycle(entry + 1, at) << 8);
-    if (v.kon_delay == 0) regs_[kEndx] |= static_cast<uint8_t>(1 << i);
+    if (v.kon_delay == 0) {
+        regs_[kEndx] |= static_cast<uint8_t>(1 << i);
+        endx_set_due_[i] = due;
+    }
 }
 
 template <bool Plain>

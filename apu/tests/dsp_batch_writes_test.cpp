@@ -1,5 +1,6 @@
-// A register write that only one voice, or only the echo and output stage, reads takes
-// effect inside a run of samples the DSP computes voice by voice, at the sample it reaches.
+// A register write that only one voice, the echo and output stage or the key polling reads,
+// or that leaves its register as it was, takes effect inside a run of samples the DSP
+// computes voice by voice, at the sample it reaches.
 // Reference mode catches the DSP up to every write, so there each write falls between two
 // runs: both modes must give the same sound and the same voice meters.
 #include <gtest/gtest.h>
@@ -59,6 +60,31 @@ std::vector<uint8_t> rewriting_image(uint8_t reg, std::initializer_list<uint8_t>
     return b.build();
 }
 
+// Voice 6 loops a short end block, so its ENDX flag ($40) keeps coming back; the program
+// clears ENDX, waits a while and copies ENDX into voice 0's VOLL, so that what each read saw
+// is heard (voice 6 itself is silent).
+std::vector<uint8_t> endx_clearing_image() {
+    SpcImageBuilder b;
+    b.preset(kDir, 0x40)
+        .directory_entry(0x40, 0, 0x5000, 0x5000)
+        .directory_entry(0x40, 1, 0x5400, 0x5400)
+        .put(0x5000, make_brr(12, 3, {11}, 3))
+        .put(0x5400, make_brr(1, 4, {10}, 3))
+        .preset(kPitchH, 0x10)
+        .preset(kVolR, 0x40)
+        .preset(kGain, 0x7F)
+        .preset(0x60 + kSrcn, 1)
+        .preset(0x60 + kPitchH, 0x20)
+        .preset(0x60 + kGain, 0x7F)
+        .preset(kMvolL, 0x7F)
+        .preset(kMvolR, 0x7F)
+        .preset(kFlg, kFlgEchoOff)
+        .preset(kKon, 0x41);
+    for (int i = 0; i < 60; ++i)
+        b.write(kEndx, 0).wait_cycles(3 + (i * 53) % 400).copy_loop(kEndx, kVolL, 1);
+    return b.build();
+}
+
 struct Render {
     std::vector<int16_t> sound;
     std::vector<uint8_t> meters;  // the voice records after each call
@@ -99,6 +125,13 @@ TEST(DspBatchWrites, WriteInsideARunReachesItsSample) {
         {"EVOLR", kEvolR, {0x7F, 0x00, 0xD0}},
         {"EFB", kEfb, {0x70, 0x90, 0x00, 0x40}},
         {"FIR tap 3", 0x30 + kFir, {0x40, 0xC0, 0x00, 0x7F}},
+        // Key polling inside a run, and registers every voice reads, mostly rewritten as they
+        // are (which changes nothing) but now and then changed.
+        {"KON of the modulated voice", kKon, {0x07, 0x04, 0x00, 0x04}},
+        {"KOFF of a steady voice", kKoff, {0x00, 0x01, 0x00, 0x00}},
+        {"EON", kEon, {0x02, 0x02, 0x02, 0x03, 0x02}},
+        {"PMON", kPmon, {0x04, 0x04, 0x00, 0x04, 0x04}},
+        {"NON", kNon, {0x00, 0x00, 0x02, 0x00}},
     };
     for (const auto& c : cases) {
         const std::vector<uint8_t> image = rewriting_image(c.reg, c.values);
@@ -106,8 +139,19 @@ TEST(DspBatchWrites, WriteInsideARunReachesItsSample) {
         const Render reference = render(image, true);
         size_t loud = 0;
         for (int16_t s : hardware.sound) loud += s > 500 || s < -500;
-        EXPECT_GT(loud, hardware.sound.size() / 8) << c.name << ": the fixture must sound";
+        EXPECT_GT(loud, hardware.sound.size() / 8)
+            << c.name << ": the fixture must sound (" << loud << " loud samples)";
         EXPECT_EQ(hardware.sound, reference.sound) << c.name;
         EXPECT_EQ(hardware.meters, reference.meters) << c.name;
     }
+}
+
+TEST(DspBatchWrites, EndxClearInsideARunKeepsOnlyLaterFlags) {
+    const std::vector<uint8_t> image = endx_clearing_image();
+    const Render hardware = render(image, false);
+    const Render reference = render(image, true);
+    size_t heard = 0;
+    for (size_t f = 0; f < hardware.sound.size() / 2; ++f) heard += hardware.sound[f * 2] != 0;
+    EXPECT_GT(heard, hardware.sound.size() / 8) << "some reads must see voice 6's flag";
+    EXPECT_EQ(hardware.sound, reference.sound);
 }
