@@ -213,15 +213,22 @@ void Dsp::run_batch(int n, bool echo) {
         }
     }
     endx_holds_until_ = 0;
-    for (int k = 0; k < n; ++k) {
-        if (!batched) run_voices(k, k + 1);
-        if (echo) {
-            if (plain_echo_)
-                run_echo<true>(b.sums[k]);
-            else
-                run_echo<false>(b.sums[k]);
+    if (batched && echo) {
+        if (plain_echo_)
+            run_echo_span<true>(b.sums, n);
+        else
+            run_echo_span<false>(b.sums, n);
+    } else {
+        for (int k = 0; k < n; ++k) {
+            if (!batched) run_voices(k, k + 1);
+            if (echo) {
+                if (plain_echo_)
+                    run_echo<true>(b.sums[k]);
+                else
+                    run_echo<false>(b.sums[k]);
+            }
+            next_due_ += 32;
         }
-        next_due_ += 32;
     }
     if (Plain) endx_holds_until_ = next_due_ + 32 * samples_before_endx_moves();
 }
