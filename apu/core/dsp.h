@@ -187,6 +187,10 @@ private:
     [[gnu::always_inline]] inline void echo_frame(const int32_t mix[4], unsigned addr);
     template <bool Plain>
     [[gnu::noinline]] void run_echo_logged(const int32_t mix[4], unsigned addr);
+    // run_echo() on `n` samples in a row, moving next_due_ on by each: nothing else may run
+    // between them.
+    template <bool Plain>
+    void run_echo_span(const int32_t (*mix)[4], int n);
     void emit(int left, int right);
     void emit_to_carry(int left, int right);
     // Frames may go straight to out_ below this: its capacity, or 0 while frames are carried

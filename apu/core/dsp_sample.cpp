@@ -285,17 +285,31 @@ void Dsp::run_batch(int n, bool echo) {
     }
     endx_holds_until_[0] = endx_holds_until_[1] = 0;
     int output_write = 0;  // the echo stage's next write
-    for (int k = 0; k < n; ++k) {
-        if (!batched) run_voices(k, k + 1);
-        if (echo) {
+    if (batched && echo) {
+        // The echo stage in stretches of samples, each ending before a write it takes in.
+        for (int k = 0; k < n;) {
             if (b.write_sample(Batch::kOutput, output_write) == k)
                 output_write = store_batch_writes(b, Batch::kOutput, output_write, k);
+            const int stop = std::min(n, b.write_sample(Batch::kOutput, output_write));
             if (plain_echo_)
-                run_echo<true>(b.sums[k]);
+                run_echo_span<true>(b.sums + k, stop - k);
             else
-                run_echo<false>(b.sums[k]);
+                run_echo_span<false>(b.sums + k, stop - k);
+            k = stop;
         }
-        next_due_ += 32;
+    } else {
+        for (int k = 0; k < n; ++k) {
+            if (!batched) run_voices(k, k + 1);
+            if (echo) {
+                if (b.write_sample(Batch::kOutput, output_write) == k)
+                    output_write = store_batch_writes(b, Batch::kOutput, output_write, k);
+                if (plain_echo_)
+                    run_echo<true>(b.sums[k]);
+                else
+                    run_echo<false>(b.sums[k]);
+            }
+            next_due_ += 32;
+        }
     }
     if (b.endx_clear >= 0) {
         // The flags no voice set on or after the last clear's sample are clear.
