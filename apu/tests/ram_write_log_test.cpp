@@ -241,7 +241,9 @@ TEST(RamWriteLog, AnswersAsAListOfEveryStoreOverManyLapsOfTheRing) {
         }
         // Forgotten stores may stay until a catch-up finds the log half full; they never
         // take more than that half.
-        if (rig.log->full()) ASSERT_GT(plain.size(), RamWriteLog::kCapacity / 2);
+        if (rig.log->full()) {
+            ASSERT_GT(plain.size(), RamWriteLog::kCapacity / 2);
+        }
     }
     EXPECT_EQ(rig.ram, plain_ram);
 }
