@@ -22,6 +22,7 @@ void Dsp::attach_ram_log(RamWriteLog* log) {
         // Without the log every write takes effect at once.
         for (int i = 0; i < queued_; ++i) store_register(queue_[i].addr, queue_[i].value);
         queued_ = 0;
+        queued_endx_movers_ = queued_endx_clears_ = queued_ring_writes_ = 0;
     }
     refresh_echo_ring();
 }
@@ -50,6 +51,7 @@ void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle) {
     for (DspVoice& v : voices_) v.latched_pitch = v.pitch;
     refresh_active();
     stale_outx_ = 0;
+    std::memset(endx_set_due_, 0, sizeof endx_set_due_);  // before every sample of the new clock
     std::memset(echo_history_, 0, sizeof echo_history_);
     echo_offset_ = 0;
     echo_length_ = 0;
@@ -60,7 +62,9 @@ void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle) {
     rates_.reset();
     next_due_ = static_cast<int64_t>(cycle) + 33;
     queued_ = 0;
-    endx_holds_until_ = 0;
+    queued_endx_movers_ = queued_endx_clears_ = queued_ring_writes_ = 0;
+    endx_holds_until_[0] = endx_holds_until_[1] = 0;
+    endx_bound_pending_ = false;
     refresh_echo_ring();
 
     carry_frames_ = 0;
@@ -90,7 +94,7 @@ uint8_t Dsp::read(uint8_t addr, uint64_t cycle) {
         const int queued = queued_value(addr);
         return queued >= 0 ? static_cast<uint8_t>(queued) : regs_[addr];
     }
-    if (addr == kEndx && endx_holds_for(cycle)) return regs_[addr];
+    if (addr == kEndx && endx_holds_for(cycle)) return queued_endx_clears_ ? 0 : regs_[addr];
     catch_up(static_cast<int64_t>(cycle), dsp_timing::kLatestOffset);
     const int queued = queued_value(addr);
     if (queued >= 0) return static_cast<uint8_t>(queued);
@@ -128,10 +132,20 @@ bool Dsp::next_sample_keeps_endx() const {
     return true;
 }
 
-bool Dsp::endx_holds_for(uint64_t cycle) const {
-    // endx_holds_until_ knows nothing of the queued writes, which may key a voice on.
-    return queued_ == 0 &&
-           static_cast<int64_t>(cycle) - dsp_timing::register_offset(kEndx) < endx_holds_until_;
+bool Dsp::endx_holds_for(uint64_t cycle) {
+    // The bound knows nothing of the queued writes: those that may move ENDX sooner (a
+    // key-on, pitch or its modulation) leave it unknown; after a queued clear, a voice whose
+    // flag is set may set it again.
+    if (queued_endx_movers_) return false;
+    const bool cleared = queued_endx_clears_ != 0;
+    if (endx_bound_pending_) {
+        endx_bound_pending_ = false;
+        int after_clear;
+        endx_holds_until_[0] = next_due_ + 32 * samples_before_endx_moves(after_clear);
+        endx_holds_until_[1] = next_due_ + 32 * after_clear;
+    }
+    const int64_t last = static_cast<int64_t>(cycle) - dsp_timing::register_offset(kEndx);
+    return last < endx_holds_until_[cleared] && endx_headers_clear((last - next_due_) / 32 + 1);
 }
 
 int Dsp::queued_value(uint8_t addr) const {
@@ -152,7 +166,9 @@ void Dsp::write(uint8_t addr, uint8_t value, uint64_t cycle) {
         if (addr < 0x80) store_register(addr, value);
         return;
     }
-    catch_up(static_cast<int64_t>(cycle), dsp_timing::kLatestOffset);
+    // A queued write waits for its sample however late the DSP runs, so the DSP catches up
+    // only when the queue has no room: longer runs of samples at once.
+    if (queued_ == kQueueCapacity) catch_up(static_cast<int64_t>(cycle), dsp_timing::kLatestOffset);
     if (addr >= 0x80) return;
     const int64_t due = static_cast<int64_t>(cycle) - dsp_timing::register_offset(addr);
     if (due < next_due_) {
@@ -164,28 +180,76 @@ void Dsp::write(uint8_t addr, uint8_t value, uint64_t cycle) {
             // on, as if those writes had come later.
             while (queued_ == kQueueCapacity) run_samples(1);
         }
-        queue_[queued_++] = QueuedWrite{due, addr, value};
+        queue_[queued_] = QueuedWrite{due, addr, value};
+        count_queued(queue_[queued_++], 1);
     }
-    if (addr == kFlg || addr == kEsa || addr == kEdl || ring_from_queue_) refresh_echo_ring();
+    // The ring widens with a queued write of its registers and narrows once none is queued.
+    if (addr == kFlg || addr == kEsa || addr == kEdl || (ring_from_queue_ && !queued_ring_writes_))
+        refresh_echo_ring();
 }
 
 void Dsp::store_register(uint8_t addr, uint8_t value) {
     if ((addr & 0x0F) == kOutx) stale_outx_ &= ~(1 << (addr >> 4));
-    endx_holds_until_ = 0;  // the write may move a voice sooner
+    endx_holds_until_[0] = endx_holds_until_[1] = 0;  // the write may move a voice sooner
+    endx_bound_pending_ = false;
     regs_[addr] = value;
     decode_register(addr);
 }
 
 void Dsp::apply_due_writes() {
+    // A write the batch just run could take in, due before its last sample, reached its
+    // sample inside it.
+    const int64_t inside = next_due_ - 32;
     int kept = 0;
     for (int i = 0; i < queued_; ++i) {
         const QueuedWrite& w = queue_[i];
-        if (w.due < next_due_)
-            store_register(w.addr, w.value);
-        else
+        if (w.due >= next_due_) {
             queue_[kept++] = w;
+            continue;
+        }
+        count_queued(w, -1);
+        if (write_scope(w.addr) == WriteScope::Batch
+                ? !changes_nothing(w.addr, w.value, regs_[w.addr])
+                : w.due >= inside)
+            store_register(w.addr, w.value);
     }
     queued_ = kept;
+}
+
+void Dsp::count_queued(const QueuedWrite& w, int sign) {
+    const int column = w.addr & 0x0F;
+    queued_endx_movers_ +=
+        sign * (w.addr == kKon || w.addr == kPmon || column == kPitchL || column == kPitchH);
+    queued_endx_clears_ += sign * (w.addr == kEndx);
+    queued_ring_writes_ += sign * (w.addr == kFlg || w.addr == kEsa || w.addr == kEdl);
+}
+
+bool Dsp::changes_nothing(int addr, uint8_t value, uint8_t before) {
+    // A KON write keys on whatever it holds, an ENDX write clears the flags; ENVX and OUTX
+    // hold the voice's output rather than the value written.
+    const int column = addr & 0x0F;
+    return value == before && addr != kKon && addr != kEndx && column != kEnvx && column != kOutx;
+}
+
+Dsp::WriteScope Dsp::write_scope(int addr) {
+    const int column = addr & 0x0F;
+    // VOLL..GAIN: read by their voice alone. ENVX and OUTX are the voice's own output.
+    if (column < kEnvx) return WriteScope::Voice;
+    switch (addr) {
+    case kMvolL:
+    case kMvolR:
+    case kEvolL:
+    case kEvolR:
+    case kEfb: return WriteScope::Output;
+    default: break;
+    }
+    if (column == kFir) return WriteScope::Output;
+    if (addr == kEndx) return WriteScope::Flags;
+    if (addr == kKon || addr == kKoff) return WriteScope::Keys;
+    // Registers nothing reads.
+    if (column == 0x0A || column == 0x0B || column == 0x0E || addr == 0x1D)
+        return WriteScope::Output;
+    return WriteScope::Batch;
 }
 
 const uint8_t* Dsp::registers() const {

@@ -102,8 +102,20 @@ private:
     void catch_up(int64_t cycle, int offset);
     // A write as the sample due next and those after see it.
     void store_register(uint8_t addr, uint8_t value);
-    // Stores the queued writes that reach the sample due next.
+    // Stores the queued writes that reach the sample due next, but for those that took
+    // effect inside the batch just run.
     void apply_due_writes();
+    // Where inside a batch of samples a queued write to `addr` can take effect: in the span
+    // of the one voice that reads it, in the echo and output stage (which reads it, or nothing
+    // does), after the voices (ENDX: it clears the flags no voice set since), in the key
+    // polling that comes before the voices (KON, KOFF), or nowhere, so that the batch ends
+    // before the write.
+    enum class WriteScope : uint8_t { Voice, Output, Flags, Keys, Batch };
+    static WriteScope write_scope(int addr);
+    // Whether storing `value` over `before` at `addr` changes nothing: the register acts
+    // only through the value it holds.
+    static bool changes_nothing(int addr, uint8_t value, uint8_t before);
+
     // The newest queued value of `addr`, or -1.
     int queued_value(uint8_t addr) const;
     // `addr` (ENVX, OUTX or ENDX) after the sample due next, which is not kept.
@@ -112,19 +124,26 @@ private:
     // waiting for it need not make it.
     bool next_sample_keeps_endx() const;
     // Whether no sample a read of ENDX at `cycle` waits for can change it.
-    bool endx_holds_for(uint64_t cycle) const;
+    bool endx_holds_for(uint64_t cycle);
     void refresh_echo_ring();
     // Computes the next `count` samples and advances the clock past them, applying each
-    // queued write between the samples it falls between. Between two register writes only
-    // RAM can change the voices, so a run of samples is computed voice by voice (each voice
-    // for every sample, then the next), then echo sample by sample.
+    // queued write between the samples it falls between. Between two writes to registers
+    // that several voices read only RAM and their own registers change the voices, so a run
+    // of samples is computed voice by voice (each voice for every sample, then the next),
+    // then echo sample by sample.
     void run_samples(int64_t count);
     static constexpr int kBatch = 64;  // samples computed voice by voice at most
     struct Batch;
+    // Stores the batch's queued writes of voice `owner` (kVoices: the echo and output stage,
+    // kVoices + 1: the key polling) from index `at` on that take effect up to sample k;
+    // returns the index of the next.
+    int store_batch_writes(const Batch& b, int owner, int at, int k);
     // The key polling, clocks and voices of the sample due next, without its echo stage
     // (which stores to RAM): for a copy looking ahead.
     void run_sample_voices();
     struct VoiceShared;
+    // Key polling, the rate clock and noise of sample k of a batch.
+    [[gnu::always_inline]] inline void poll_keys_and_clocks(Batch& b, int k, int flg);
     // n samples from next_due_ on; without `echo`, their voices only.
     template <bool Plain>
     void run_batch(int n, bool echo);
@@ -168,6 +187,10 @@ private:
     [[gnu::always_inline]] inline void echo_frame(const int32_t mix[4], unsigned addr);
     template <bool Plain>
     [[gnu::noinline]] void run_echo_logged(const int32_t mix[4], unsigned addr);
+    // run_echo() on `n` samples in a row, moving next_due_ on by each: nothing else may run
+    // between them.
+    template <bool Plain>
+    void run_echo_span(const int32_t (*mix)[4], int n);
     void emit(int left, int right);
     void emit_to_carry(int left, int right);
     // Frames may go straight to out_ below this: its capacity, or 0 while frames are carried
@@ -206,11 +229,27 @@ private:
     using UnheardOutputs = UnheardOutput[kVoices];
     UnheardOutputs unheard_ = {};
     int stale_outx_ = 0;  // voices whose OUTX awaits resolve_outx
+    int64_t endx_set_due_[kVoices] = {};  // cycle of the sample each voice last set its flag on
     int64_t batch_due_ = 0;  // cycle of the first sample of the batch being computed
-    // No sample due before this cycle changes ENDX (until the next register write).
-    int64_t endx_holds_until_ = 0;
-    // Samples from next_due_ on that leave ENDX as it is, at least.
-    int samples_before_endx_moves() const;
+    // No sample due before this cycle changes ENDX (until the next register write; [1]:
+    // once a queued write clears it); while endx_bound_pending_, they are yet to be worked
+    // out from the voices as they are.
+    int64_t endx_holds_until_[2] = {};
+    bool endx_bound_pending_ = false;
+    // Samples from next_due_ on that leave ENDX as it is, at least, given that the block
+    // headers it lists in endx_headers_ stay without the end flag; `after_clear`: the same
+    // once a write clears the flags.
+    int samples_before_endx_moves(int& after_clear);
+    // Whether none of those headers that the first `samples` from next_due_ may pass has
+    // the end flag, as every sample still to come that reads it sees it so far.
+    bool endx_headers_clear(int64_t samples) const;
+    static constexpr int kEndxBlocksAhead = 4;  // blocks of each voice looked at, at most
+    struct EndxHeader {
+        int leave;  // the first sample from next_due_ on that may leave the block
+        uint16_t addr;
+    };
+    EndxHeader endx_headers_[kVoices * kEndxBlocksAhead] = {};  // by `leave`
+    int endx_header_count_ = 0;
     // Batches left to compute sample by sample after a voice read RAM the echo writes.
     int echo_overlap_wait_ = 0;
     bool plain_voices_ = true;  // options_ leaves the voice loop as the hardware's
@@ -259,6 +298,12 @@ private:
     static constexpr int kQueueCapacity = 64;
     QueuedWrite queue_[kQueueCapacity];
     int queued_ = 0;
+    // Of those, the writes that may move ENDX sooner than the voices alone (a key-on, pitch
+    // or its modulation), the writes of ENDX, and those of FLG, ESA and EDL (the echo ring).
+    int queued_endx_movers_ = 0;
+    int queued_endx_clears_ = 0;
+    int queued_ring_writes_ = 0;
+    void count_queued(const QueuedWrite& w, int sign);  // +1 as it queues, -1 as it goes
     mutable uint8_t view_[128] = {};  // registers() with the queue applied
 
     int16_t* out_ = nullptr;

@@ -41,6 +41,71 @@ inline int high_half(uint32_t pair) {
     return static_cast<int16_t>(pair >> 16);
 }
 
+// What the stage reads of the registers and options: none of it changes over a batch.
+struct EchoSettings {
+    int flg, efb, evol_left, evol_right, mvol_left, mvol_right;
+    bool filters;  // the FIR's result can reach the output or the buffer
+    bool stores;   // the new frame goes to the buffer
+    bool no_fir, no_echo;
+    int32_t crosstalk;
+};
+
+template <bool Plain>
+EchoSettings echo_settings(const uint8_t* regs, const SynthesisOptions& options) {
+    EchoSettings e;
+    e.flg = regs[kFlg];
+    e.efb = static_cast<int8_t>(regs[kEfb]);
+    e.evol_left = static_cast<int8_t>(regs[kEvolL]);
+    e.evol_right = static_cast<int8_t>(regs[kEvolR]);
+    e.mvol_left = static_cast<int8_t>(regs[kMvolL]);
+    e.mvol_right = static_cast<int8_t>(regs[kMvolR]);
+    // The filter's result only reaches the output through EVOL and the echo buffer through
+    // EFB; with both zero it cannot matter.
+    e.filters = (e.evol_left | e.evol_right | ((e.flg & kFlgEchoOff) ? 0 : e.efb)) != 0;
+    e.no_fir = !Plain && options.no_fir;
+    e.no_echo = !Plain && options.no_echo;
+    e.crosstalk = Plain ? 32768 : options.feedback_crosstalk;
+    e.stores = !(e.flg & kFlgEchoOff) && !e.no_echo;
+    return e;
+}
+
+// One sample of the stage: the frame `in` read from the buffer (left in the low half) goes
+// into the histories; returns the output frame and sets `stored`, the frame the buffer
+// gets when e.stores.
+template <bool Plain>
+[[gnu::always_inline]] inline uint32_t echo_step(const EchoSettings& e, int16_t* left,
+                                                 int16_t* right, const int16_t* taps,
+                                                 uint32_t in, const int32_t mix[4],
+                                                 uint32_t& stored) {
+    const int in_left = low_half(in);
+    const int in_right = high_half(in);
+    dsp_fir_push(left, in_left);
+    dsp_fir_push(right, in_right);
+
+    int32_t fir_left = 0, fir_right = 0;
+    if (e.filters) dsp_fir_filter(left, right, taps, fir_left, fir_right);
+
+    int32_t feedback_left = fir_left, feedback_right = fir_right;
+    if (!Plain) {
+        if (e.no_fir) {
+            feedback_left = fir_left = in_left * 128;
+            feedback_right = fir_right = in_right * 128;
+        }
+        if (e.crosstalk != 32768) cross_feedback(feedback_left, feedback_right, e.crosstalk);
+        if (e.no_echo) fir_left = fir_right = 0;
+    }
+
+    if (e.stores)
+        stored = clamp16_pair((mix[2] >> 7) + (wrap_mul(feedback_left, e.efb) >> 14),
+                              (mix[3] >> 7) + (wrap_mul(feedback_right, e.efb) >> 14));
+
+    const uint32_t out =
+        clamp16_pair(wrap_add(wrap_mul(mix[0], e.mvol_left), wrap_mul(fir_left, e.evol_left)) >> 14,
+                     wrap_add(wrap_mul(mix[1], e.mvol_right), wrap_mul(fir_right, e.evol_right)) >>
+                         14);
+    return (e.flg & kFlgMute) ? 0 : out;
+}
+
 }  // namespace
 
 void Dsp::read_echo_frame(unsigned addr, int16_t in[2]) const {
@@ -62,57 +127,24 @@ void Dsp::store_echo_frame(unsigned addr, int left, int right) {
 template <bool Plain, bool Logged>
 void Dsp::echo_frame(const int32_t mix[4], unsigned addr) {
     uint8_t* frame = ram_ + addr;
-    int16_t in[2];
-    if (Logged)
-        read_echo_frame(addr, in);
-    else
-        std::memcpy(in, frame, sizeof in);  // little-endian, as the DSP's
-    const int in_left = in[0];
-    const int in_right = in[1];
-
-    int16_t* left = echo_history_[0];
-    int16_t* right = echo_history_[1];
-    dsp_fir_push(left, in_left);
-    dsp_fir_push(right, in_right);
-
-    const int flg = regs_[kFlg];
-    const int efb = static_cast<int8_t>(regs_[kEfb]);
-    const int evol_left = static_cast<int8_t>(regs_[kEvolL]);
-    const int evol_right = static_cast<int8_t>(regs_[kEvolR]);
-
-    // The filter's result only reaches the output through EVOL and the echo buffer through
-    // EFB; with both zero it cannot matter.
-    int32_t fir_left = 0, fir_right = 0;
-    if (evol_left | evol_right | ((flg & kFlgEchoOff) ? 0 : efb))
-        dsp_fir_filter(left, right, fir_taps_, fir_left, fir_right);
-
-    int32_t feedback_left = fir_left, feedback_right = fir_right;
-    if (!Plain) {
-        if (options_.no_fir) {
-            feedback_left = fir_left = in_left * 128;
-            feedback_right = fir_right = in_right * 128;
-        }
-        if (options_.feedback_crosstalk != 32768)
-            cross_feedback(feedback_left, feedback_right, options_.feedback_crosstalk);
-        if (options_.no_echo) fir_left = fir_right = 0;
+    uint32_t in;
+    if (Logged) {
+        int16_t both[2];
+        read_echo_frame(addr, both);
+        in = static_cast<uint16_t>(both[0]) | static_cast<uint32_t>(static_cast<uint16_t>(both[1])) << 16;
+    } else {
+        std::memcpy(&in, frame, sizeof in);  // little-endian, as the DSP's
     }
-
-    if (!(flg & kFlgEchoOff) && (Plain || !options_.no_echo)) {
-        const uint32_t stored = clamp16_pair((mix[2] >> 7) + (wrap_mul(feedback_left, efb) >> 14),
-                                             (mix[3] >> 7) + (wrap_mul(feedback_right, efb) >> 14));
+    const EchoSettings e = echo_settings<Plain>(regs_, options_);
+    uint32_t stored = 0;
+    const uint32_t out = echo_step<Plain>(e, echo_history_[0], echo_history_[1], fir_taps_, in,
+                                          mix, stored);
+    if (e.stores) {
         if (Logged)
             store_echo_frame(addr, low_half(stored), high_half(stored));
         else
             std::memcpy(frame, &stored, sizeof stored);
     }
-
-    uint32_t out = clamp16_pair(wrap_add(wrap_mul(mix[0], static_cast<int8_t>(regs_[kMvolL])),
-                                         wrap_mul(fir_left, evol_left)) >>
-                                    14,
-                                wrap_add(wrap_mul(mix[1], static_cast<int8_t>(regs_[kMvolR])),
-                                         wrap_mul(fir_right, evol_right)) >>
-                                    14);
-    if (flg & kFlgMute) out = 0;
     emit(low_half(out), high_half(out));
 }
 
@@ -143,6 +175,52 @@ void Dsp::run_echo(const int32_t mix[4]) {
         echo_frame<Plain, false>(mix, addr);
 }
 
+template <bool Plain>
+void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
+    // run_echo() on each sample, with what it reads and keeps held in locals: the registers
+    // do not change over a batch, and the histories stay in registers between samples.
+    using dsp_ram_timing::kEchoReadTick;
+    const EchoSettings e = echo_settings<Plain>(regs_, options_);
+    const unsigned start = regs_[kEsa] * 0x100u;
+    const int edl_length = (regs_[kEdl] & 0x0F) * 0x800;
+    alignas(16) int16_t left[8], right[8], taps[8];
+    std::memcpy(left, echo_history_[0], sizeof left);
+    std::memcpy(right, echo_history_[1], sizeof right);
+    std::memcpy(taps, fir_taps_, sizeof taps);
+    int offset = echo_offset_, length = echo_length_;
+    int64_t due = next_due_;
+    for (int k = 0; k < n; ++k, due += 32) {
+        const unsigned addr = (start + offset) & 0xFFFF;
+        if (offset == 0) length = edl_length;
+        offset += 4;
+        if (offset >= length) offset = 0;
+        if (ram_log_ && ram_log_->stored_since(static_cast<uint16_t>(addr), 4,
+                                               static_cast<uint64_t>(due + kEchoReadTick[0]))) {
+            std::memcpy(echo_history_[0], left, sizeof left);
+            std::memcpy(echo_history_[1], right, sizeof right);
+            next_due_ = due;
+            run_echo_logged<Plain>(mix[k], addr);
+            std::memcpy(left, echo_history_[0], sizeof left);
+            std::memcpy(right, echo_history_[1], sizeof right);
+            continue;
+        }
+        uint8_t* frame = ram_ + addr;
+        uint32_t in;
+        std::memcpy(&in, frame, sizeof in);
+        uint32_t stored = 0;
+        const uint32_t out = echo_step<Plain>(e, left, right, taps, in, mix[k], stored);
+        if (e.stores) std::memcpy(frame, &stored, sizeof stored);
+        emit(low_half(out), high_half(out));
+    }
+    std::memcpy(echo_history_[0], left, sizeof left);
+    std::memcpy(echo_history_[1], right, sizeof right);
+    echo_offset_ = offset;
+    echo_length_ = length;
+    next_due_ = due;
+}
+
+template void Dsp::run_echo_span<true>(const int32_t (*mix)[4], int n);
+template void Dsp::run_echo_span<false>(const int32_t (*mix)[4], int n);
 template void Dsp::run_echo<true>(const int32_t mix[4]);
 template void Dsp::run_echo<false>(const int32_t mix[4]);
 template void Dsp::run_echo_logged<true>(const int32_t mix[4], unsigned addr);

@@ -19,7 +19,8 @@ using namespace dsp_reg;
 
 void Dsp::set_options(const SynthesisOptions& options) {
     options_ = options;
-    endx_holds_until_ = 0;
+    endx_holds_until_[0] = endx_holds_until_[1] = 0;
+    endx_bound_pending_ = false;
     plain_echo_ = !options.no_fir && !options.no_echo && options.feedback_crosstalk == 32768;
     plain_voices_ = options.interpolation == Interpolation::Gaussian && !options.old_adpcm &&
                     !options.no_pitch_read && !options.no_pitch_mod &&
@@ -51,6 +52,35 @@ struct Dsp::Batch {
     int16_t noise[kBatch];
     DspRateClock::Counts rates[kBatch];
     int32_t sums[kBatch][4];  // main left/right, echo left/right
+
+    // Queued writes that take effect inside the batch, for each voice, (kOutput) the echo
+    // stage and (kKeys) the key polling: in the order of their samples k, and in the queue's
+    // order at one sample.
+    static constexpr int kOutput = kVoices, kKeys = kVoices + 1;
+    struct Write {
+        uint8_t k;
+        uint8_t addr;
+        uint8_t value;
+    };
+    Write writes[kKeys + 1][kQueueCapacity];
+    uint8_t write_count[kKeys + 1];
+    int endx_clear;  // the last sample an ENDX write reaches, or -1
+    void add_write(int owner, Write w) {
+        Write* list = writes[owner];
+        int at = write_count[owner]++;
+        for (; at > 0 && list[at - 1].k > w.k; --at) list[at] = list[at - 1];
+        list[at] = w;
+    }
+    // The index of owner's first write at or after sample k.
+    int first_write(int owner, int k) const {
+        int at = 0;
+        while (at < write_count[owner] && writes[owner][at].k < k) ++at;
+        return at;
+    }
+    // The sample of owner's write at index `at`, or kBatch past the last.
+    int write_sample(int owner, int at) const {
+        return at < write_count[owner] ? writes[owner][at].k : kBatch;
+    }
 
     // The echo stage stores into its ring after each sample, which a voice computed ahead
     // over the batch would not see: such a read makes the batch run again sample by sample.
@@ -89,11 +119,19 @@ void Dsp::run_samples(int64_t count) {
     while (count > 0) {
         int64_t n = count < kBatch ? count : kBatch;
         if (queued_) {
-            // The batch ends with the last sample due at or before a queued write, which
-            // reaches the samples after it (apply_due_writes leaves none due before next_due_).
-            int64_t first = queue_[0].due;
-            for (int i = 1; i < queued_; ++i) first = std::min(first, queue_[i].due);
-            n = std::min(n, (first - next_due_) / 32 + 1);
+            // The batch ends with the last sample due at or before a queued write that more
+            // than one voice reads, which reaches the samples after it (apply_due_writes
+            // leaves none due before next_due_); the others take effect inside it, and one
+            // that leaves its register as it was takes no effect.
+            uint8_t held[128];
+            std::memcpy(held, regs_, sizeof held);
+            for (int i = 0; i < queued_; ++i) {
+                const QueuedWrite& w = queue_[i];
+                if (write_scope(w.addr) == WriteScope::Batch &&
+                    !changes_nothing(w.addr, w.value, held[w.addr]))
+                    n = std::min(n, (w.due - next_due_) / 32 + 1);
+                held[w.addr] = w.value;
+            }
         }
         if (plain_voices_)
             run_batch<true>(static_cast<int>(n), true);
@@ -111,33 +149,63 @@ void Dsp::run_sample_voices() {
         run_batch<false>(1, false);
 }
 
+inline void Dsp::poll_keys_and_clocks(Batch& b, int k, int flg) {
+    key_sample_ = !key_sample_;
+    b.key_on[k] = b.key_off[k] = 0;
+    if (key_sample_) {
+        key_on_pending_ &= ~key_on_;
+        key_on_ = key_on_pending_;
+        key_off_ = regs_[kKoff];
+        b.key_on[k] = static_cast<uint8_t>(key_on_);
+        b.key_off[k] = static_cast<uint8_t>(key_off_);
+        b.key_on_any |= key_on_;
+        b.keys_any |= key_on_ | key_off_;
+    }
+    rates_.tick();
+    if (rates_.fires(flg & 0x1F)) {
+        int feedback = (noise_ << 13) ^ (noise_ << 14);
+        noise_ = (feedback & 0x4000) ^ (noise_ >> 1);
+    }
+    b.noise[k] = static_cast<int16_t>(noise_ * 2);
+    b.rates[k] = rates_.counts();
+    for (int c = 0; c < 4; ++c) b.sums[k][c] = 0;
+}
+
 template <bool Plain>
 void Dsp::run_batch(int n, bool echo) {
     Batch b;
     b.n = n;
     b.key_on_any = 0;
     b.keys_any = 0;
+    std::memset(b.write_count, 0, sizeof b.write_count);
+    b.endx_clear = -1;
+    for (int i = 0; i < queued_; ++i) {
+        const QueuedWrite& w = queue_[i];
+        const WriteScope scope = write_scope(w.addr);
+        if (scope == WriteScope::Batch) continue;
+        // It reaches the samples due after it.
+        const int64_t k = (w.due - next_due_) / 32 + 1;
+        if (k >= n) continue;
+        const Batch::Write write{static_cast<uint8_t>(k), w.addr, w.value};
+        if (scope == WriteScope::Voice)
+            b.add_write(w.addr >> 4, write);
+        else if (scope == WriteScope::Output)
+            b.add_write(Batch::kOutput, write);
+        else if (scope == WriteScope::Keys)
+            b.add_write(Batch::kKeys, write);
+        else
+            b.endx_clear = std::max(b.endx_clear, static_cast<int>(k));
+    }
     const int flg = regs_[kFlg];
-    for (int k = 0; k < n; ++k) {
-        key_sample_ = !key_sample_;
-        b.key_on[k] = b.key_off[k] = 0;
-        if (key_sample_) {
-            key_on_pending_ &= ~key_on_;
-            key_on_ = key_on_pending_;
-            key_off_ = regs_[kKoff];
-            b.key_on[k] = static_cast<uint8_t>(key_on_);
-            b.key_off[k] = static_cast<uint8_t>(key_off_);
-            b.key_on_any |= key_on_;
-            b.keys_any |= key_on_ | key_off_;
+    // The polling runs in stretches between the key writes, so that no call breaks the loop.
+    int key_write = 0;  // the key polling's next write
+    for (int k = 0; k < n;) {
+        const int stretch_end = std::min(n, b.write_sample(Batch::kKeys, key_write));
+        if (k == stretch_end) {
+            key_write = store_batch_writes(b, Batch::kKeys, key_write, k);
+            continue;
         }
-        rates_.tick();
-        if (rates_.fires(flg & 0x1F)) {
-            int feedback = (noise_ << 13) ^ (noise_ << 14);
-            noise_ = (feedback & 0x4000) ^ (noise_ >> 1);
-        }
-        b.noise[k] = static_cast<int16_t>(noise_ * 2);
-        b.rates[k] = rates_.counts();
-        for (int c = 0; c < 4; ++c) b.sums[k][c] = 0;
+        for (; k < stretch_end; ++k) poll_keys_and_clocks(b, k, flg);
     }
 
     VoiceShared s;
@@ -186,6 +254,7 @@ void Dsp::run_batch(int n, bool echo) {
             int active;
             int stale_outx;
             UnheardOutputs unheard;
+            int64_t endx_set_due[kVoices];
         } saved;
         // A voice neither sounding nor keyed on over the batch keeps its state.
         const int moving = active_ | b.key_on_any;
@@ -196,6 +265,7 @@ void Dsp::run_batch(int n, bool echo) {
             saved.active = active_;
             saved.stale_outx = stale_outx_;
             std::memcpy(saved.unheard, unheard_, sizeof unheard_);
+            std::memcpy(saved.endx_set_due, endx_set_due_, sizeof endx_set_due_);
         }
         run_voices(0, n);
         if (b.echo_hit) {
@@ -205,6 +275,7 @@ void Dsp::run_batch(int n, bool echo) {
             active_ = saved.active;
             stale_outx_ = saved.stale_outx;
             std::memcpy(unheard_, saved.unheard, sizeof unheard_);
+            std::memcpy(endx_set_due_, saved.endx_set_due, sizeof endx_set_due_);
             for (int k = 0; k < n; ++k)
                 for (int c = 0; c < 4; ++c) b.sums[k][c] = 0;
             echo_overlap_wait_ = 16;
@@ -212,44 +283,116 @@ void Dsp::run_batch(int n, bool echo) {
             batched = false;
         }
     }
-    endx_holds_until_ = 0;
-    for (int k = 0; k < n; ++k) {
-        if (!batched) run_voices(k, k + 1);
-        if (echo) {
+    endx_holds_until_[0] = endx_holds_until_[1] = 0;
+    int output_write = 0;  // the echo stage's next write
+    if (batched && echo) {
+        // The echo stage in stretches of samples, each ending before a write it takes in.
+        for (int k = 0; k < n;) {
+            if (b.write_sample(Batch::kOutput, output_write) == k)
+                output_write = store_batch_writes(b, Batch::kOutput, output_write, k);
+            const int stop = std::min(n, b.write_sample(Batch::kOutput, output_write));
             if (plain_echo_)
-                run_echo<true>(b.sums[k]);
+                run_echo_span<true>(b.sums + k, stop - k);
             else
-                run_echo<false>(b.sums[k]);
+                run_echo_span<false>(b.sums + k, stop - k);
+            k = stop;
         }
-        next_due_ += 32;
+    } else {
+        for (int k = 0; k < n; ++k) {
+            if (!batched) run_voices(k, k + 1);
+            if (echo) {
+                if (b.write_sample(Batch::kOutput, output_write) == k)
+                    output_write = store_batch_writes(b, Batch::kOutput, output_write, k);
+                if (plain_echo_)
+                    run_echo<true>(b.sums[k]);
+                else
+                    run_echo<false>(b.sums[k]);
+            }
+            next_due_ += 32;
+        }
     }
-    if (Plain) endx_holds_until_ = next_due_ + 32 * samples_before_endx_moves();
+    if (b.endx_clear >= 0) {
+        // The flags no voice set on or after the last clear's sample are clear.
+        const int64_t cleared = batch_due_ + 32 * b.endx_clear;
+        for (int i = 0; i < kVoices; ++i)
+            if (endx_set_due_[i] < cleared) regs_[kEndx] &= static_cast<uint8_t>(~(1 << i));
+    }
+    endx_bound_pending_ = Plain;
 }
 
-// ENDX changes only when a voice is keyed on or leaves a block (whichever block: the CPU may
-// set its end flag meanwhile). Leaving the current block takes the remaining groups, one per
-// 0x4000 of position, and a sample moves a voice by its pitch at most (twice that under
-// pitch modulation, never past 0x7FFF). A voice whose flag is already set can only set it
-// again until it is keyed on.
-int Dsp::samples_before_endx_moves() const {
+int Dsp::store_batch_writes(const Batch& b, int owner, int at, int k) {
+    for (; at < b.write_count[owner] && b.writes[owner][at].k <= k; ++at) {
+        const Batch::Write& write = b.writes[owner][at];
+        regs_[write.addr] = write.value;
+        decode_register(write.addr);
+    }
+    return at;
+}
+
+// ENDX changes only when a voice is keyed on or leaves a block with the end flag. Leaving
+// the current block takes the remaining groups, one per 0x4000 of position, each block after
+// it four more, and a sample moves a voice by its pitch at most (twice that under pitch
+// modulation, never past 0x7FFF). A voice whose flag is already set can only set it again
+// until it is keyed on. The blocks a voice passes are those after its current one, up to the
+// first with the end flag; a header the CPU may have stored to since the DSP last caught up
+// counts as flagged, and one without the flag is listed, for the CPU may store there later.
+int Dsp::samples_before_endx_moves(int& after_clear) {
     constexpr int kFar = 1 << 20;
+    endx_header_count_ = 0;
+    after_clear = 0;
     if (key_on_pending_ & ~key_on_) return 0;
     int samples = kFar;
-    const int moving = active_ & ~regs_[kEndx];
+    after_clear = kFar;
+    // Per voice: its largest step and position left before it leaves its current block,
+    // and how many blocks from it on have no end flag.
+    int steps[kVoices], distances[kVoices], clear_blocks[kVoices];
     for (int i = 0; i < kVoices; ++i) {
         const DspVoice& v = voices_[i];
-        if (!(moving & (1 << i))) continue;
+        clear_blocks[i] = 0;
+        steps[i] = 0;
+        if (!(active_ & (1 << i))) continue;
+        const bool flagged = (regs_[kEndx] >> i) & 1;
         if (v.kon_delay > 0) {
-            samples = std::min(samples, v.kon_delay);
+            after_clear = std::min(after_clear, v.kon_delay);
+            if (!flagged) samples = std::min(samples, v.kon_delay);
             continue;
         }
         const int step = (regs_[kPmon] >> i) & 1 ? std::min(2 * v.pitch, 0x7FFF) : v.pitch;
         if (step == 0) continue;
-        const int groups = (9 - v.brr_offset) / 2;
-        const int distance = groups * 0x4000 - v.position;
-        samples = std::min(samples, distance <= 0 ? 0 : (distance + step - 1) / step);
+        steps[i] = step;
+        distances[i] = (9 - v.brr_offset) / 2 * 0x4000 - v.position;
+        uint16_t header = v.brr_addr;
+        while (clear_blocks[i] < kEndxBlocksAhead && !(ram_[header] & 1) &&
+               !(ram_log_ && ram_log_->may_hold(header))) {
+            ++clear_blocks[i];
+            header = static_cast<uint16_t>(header + 9);
+        }
+        const int distance = distances[i] + clear_blocks[i] * 4 * 0x4000;
+        const int voice_samples = distance <= 0 ? 0 : (distance + step - 1) / step;
+        after_clear = std::min(after_clear, voice_samples);
+        if (!flagged) samples = std::min(samples, voice_samples);
     }
+    // Only the headers of the blocks a voice may leave within the bound are listed.
+    for (int i = 0; i < kVoices; ++i)
+        for (int block = 0; block < clear_blocks[i]; ++block) {
+            const int distance = distances[i] + block * 4 * 0x4000;
+            const int leave = distance <= 0 ? 0 : (distance + steps[i] - 1) / steps[i];
+            if (leave >= samples) break;
+            int at = endx_header_count_++;
+            for (; at > 0 && endx_headers_[at - 1].leave > leave; --at)
+                endx_headers_[at] = endx_headers_[at - 1];
+            endx_headers_[at] =
+                EndxHeader{leave, static_cast<uint16_t>(voices_[i].brr_addr + 9 * block)};
+        }
     return samples;
+}
+
+bool Dsp::endx_headers_clear(int64_t samples) const {
+    for (int i = 0; i < endx_header_count_ && endx_headers_[i].leave < samples; ++i) {
+        const uint16_t header = endx_headers_[i].addr;
+        if ((ram_[header] & 1) || (ram_log_ && ram_log_->may_hold(header))) return false;
+    }
+    return true;
 }
 
 template <bool Plain>
@@ -268,6 +411,8 @@ template <bool Plain>
         stale_outx_ &= ~bit;
         if (out)
             for (int k = from; k < to; ++k) out[k] = 0;
+        // Its own writes change nothing it makes meanwhile.
+        if (b.write_count[i]) store_batch_writes(b, i, b.first_write(i, from), to - 1);
         return;
     }
 
@@ -303,10 +448,19 @@ template <bool Plain>
     // Samples of a voice that nothing but its position and envelope change go through a
     // shorter loop.
     const bool steady = Plain && !exact && !pitch_modulated && to - from > 1;
+    // The sample the voice's next register write reaches; the steady loops stop before it.
+    int write_at = b.first_write(i, from);
+    int next_write = b.write_sample(i, write_at);
 
     for (int k = from; k < to; ++k) {
         const int64_t due = batch_due_ + 32 * k;
         const int key_on = b.key_on[k] & bit;
+        if (k == next_write) {
+            v.meter.output_peak = peak;  // a volume write weighs it
+            write_at = store_batch_writes(b, i, write_at, k);
+            peak = v.meter.output_peak;
+            next_write = b.write_sample(i, write_at);
+        }
         if (!active && !key_on) {
             envx = 0;
             outx = 0;
@@ -324,9 +478,9 @@ template <bool Plain>
         }
         if (steady && v.kon_delay == 0 && e.mode != EnvelopeMode::Release && !header_logged &&
             (block_header & s.end_mask) != s.end_value) {
-            int stop = to;
+            int stop = std::min(to, next_write);
             if (b.keys_any & bit)
-                for (int j = k; j < to; ++j)
+                for (int j = k; j < stop; ++j)
                     if ((b.key_on[j] | b.key_off[j]) & bit) {
                         stop = j;
                         break;
@@ -702,7 +856,10 @@ void Dsp::left_end_block(int i, unsigned dir, int64_t due) {
     const unsigned entry = (dir + v.source * 4u + 2) & 0xFFFF;
     const int64_t at = due + dsp_ram_timing::directory_tick(i);
     v.brr_addr = static_cast<uint16_t>(ram_at_cycle(entry, at) | ram_at_cycle(entry + 1, at) << 8);
-    if (v.kon_delay == 0) regs_[kEndx] |= static_cast<uint8_t>(1 << i);
+    if (v.kon_delay == 0) {
+        regs_[kEndx] |= static_cast<uint8_t>(1 << i);
+        endx_set_due_[i] = due;
+    }
 }
 
 template <bool Plain>

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 void RamWriteLog::clear() {
-    std::fill(latest_, latest_ + 0x10000, kNone);
-    empty_out();
+    // The ring's places stay where they are: latest_ and the links need no reset.
+    tail_ = head_;
+    full_at_ = tail_ + kCapacity;
+    forgotten_before_ = 0;
+    std::fill(line_newest_, line_newest_ + kLines, uint64_t(0));
 }
 
 uint8_t RamWriteLog::read_logged(const uint8_t* ram, uint16_t addr, uint64_t cycle) const {
@@ -20,31 +23,16 @@ void RamWriteLog::write_logged(uint8_t* ram, uint16_t addr, uint8_t value, uint6
         entries_[first].previous = value;
 }
 
-void RamWriteLog::empty_out() {
-    unmark_lines();
-    count_ = 0;
-}
-
-void RamWriteLog::unmark_lines() {
-    for (uint16_t i = 0; i < marked_count_; ++i) stored_lines_[marked_lines_[i]] = 0;
-    marked_count_ = 0;
-}
-
-void RamWriteLog::compact(uint64_t cycle) {
-    uint16_t dropped = 0;
-    while (dropped < count_ && entries_[dropped].cycle < cycle) ++dropped;
-    if (dropped == 0) return;
-    // The stores kept move to the front; their chains now end where the dropped ones began.
-    const uint16_t kept = uint16_t(count_ - dropped);
-    unmark_lines();
-    for (uint16_t i = 0; i < kept; ++i) {
-        Entry e = entries_[dropped + i];
-        e.older = links(e.addr, e.older, dropped + i) && e.older >= dropped
-                      ? uint16_t(e.older - dropped)
-                      : kNone;
-        entries_[i] = e;
-        latest_[e.addr] = i;
-        mark_line(e.addr);
+void RamWriteLog::drop_before(uint64_t cycle) {
+    // The entries are in cycle order: the first one to keep is found by halving.
+    uint32_t low = tail_, high = head_;
+    while (low != high) {
+        const uint32_t mid = low + (high - low) / 2;
+        if (entries_[mid & kMask].cycle < cycle)
+            low = mid + 1;
+        else
+            high = mid;
     }
-    count_ = kept;
+    tail_ = low;
+    full_at_ = tail_ + kCapacity;
 }

@@ -6,6 +6,10 @@
 // entries of one address are chained, newest first, so that the value at an earlier cycle
 // is found by walking back over the (almost always zero or one) stores made since.
 //
+// The entries form a ring in cycle order: dropping the old ones only moves its tail, and a
+// link to a dropped entry is told apart by its place in the ring, so nothing is ever
+// rewritten.
+//
 // Kept only in the hardware's behaviour: game-music-emu lets its DSP see every store made
 // before it catches up.
 #pragma once
@@ -15,30 +19,38 @@
 class RamWriteLog {
 public:
     // Entries between two catch-ups; when full the DSP must catch up (see SmpBus).
-    static constexpr uint16_t kCapacity = 4096;
+    static constexpr uint32_t kCapacity = 4096;
 
     RamWriteLog() { clear(); }
 
     void clear();
-    bool full() const { return count_ == kCapacity; }
+    bool full() const { return head_ == full_at_; }
 
     // A CPU store at DSP cycle `cycle` (never earlier than the last one) over `previous`.
     // Cycles here are the DSP's (see SmpDspClock), as are the accesses' below.
     void record(uint64_t cycle, uint16_t addr, uint8_t previous) {
-        entries_[count_] = Entry{cycle, latest_[addr], addr, previous};
-        latest_[addr] = count_++;
-        mark_line(addr);
+        const uint32_t at = head_ & kMask;
+        ++head_;
+        Entry& e = entries_[at];
+        e.cycle = cycle;
+        e.older = latest_[addr];
+        e.addr = addr;
+        e.previous = previous;
+        latest_[addr] = static_cast<uint16_t>(at);
+        line_newest_[addr >> kLineBits] = cycle + 1;
     }
 
-    // Whether `addr` may have a logged store: a filter by 64-byte line, so that the DSP's
-    // accesses elsewhere (nearly all of them) go straight to RAM after one byte's test.
-    bool may_hold(uint16_t addr) const { return stored_lines_[addr >> kLineBits]; }
+    // Whether `addr` may have a logged store that an access still to come does not see yet:
+    // a filter by 64-byte line, so that the DSP's accesses elsewhere (nearly all of them)
+    // go straight to RAM after one test. It falls as soon as the line's last such store is
+    // forgotten.
+    bool may_hold(uint16_t addr) const { return line_stored_since(addr, forgotten_before_); }
 
     // Whether any of the `bytes` addresses from `addr` (all in its 64-byte line) has a logged
     // store at or after `cycle`. If not, every DSP access to them from `cycle` on sees and
     // changes plain RAM; a line that holds stores is usually stored to elsewhere, or earlier.
     bool stored_since(uint16_t addr, int bytes, uint64_t cycle) const {
-        if (!may_hold(addr)) return false;
+        if (!line_stored_since(addr, cycle)) return false;
         for (int k = 0; k < bytes; ++k)
             if (newest_since(uint16_t(addr + k), cycle)) return true;
         return false;
@@ -57,69 +69,71 @@ public:
             ram[addr] = value;
     }
 
-    // The stores before `cycle` no longer matter: every access still to come sees them.
-    // Cheap when all are that old (the log just empties); otherwise they are only dropped
-    // once the log is half full.
+    // The stores before `cycle` no longer matter: every access still to come is at or after
+    // it, and sees them. `cycle` never goes back, except after clear(). Their entries stay
+    // in the ring, where no look-up from `cycle` on stops at them, until it fills up.
     void forget_before(uint64_t cycle) {
-        if (count_ == 0) return;
-        if (entries_[count_ - 1].cycle < cycle)
-            empty_out();
-        else if (count_ >= kCapacity / 2)
-            compact(cycle);
+        forgotten_before_ = cycle;
+        if (size() >= kCapacity / 2) drop_before(cycle);
     }
 
 private:
-    static constexpr uint16_t kNone = 0xFFFF;  // above every index, so links() needs no test
-    static_assert(kCapacity < kNone, "kNone is never an entry's index");
+    static_assert((kCapacity & (kCapacity - 1)) == 0 && kCapacity <= 0x10000,
+                  "ring places are 16-bit and wrap by masking");
+    static constexpr uint32_t kMask = kCapacity - 1;
     static constexpr int kLineBits = 6;
+    static constexpr int kLines = 0x10000 >> kLineBits;
 
     struct Entry {
         uint64_t cycle;
-        uint16_t older;  // the previous entry of the same address, or kNone
+        uint16_t older;  // where the previous entry of the same address was put
         uint16_t addr;
         uint8_t previous;
     };
 
-    // The oldest logged store to `addr` at or after `cycle`, or -1. Links left over from
-    // before the log last emptied point at another address or forward, and end the chain.
+    uint32_t size() const { return head_ - tail_; }
+    // How far ring place `at` lies from the oldest entry: below size() for those in the ring.
+    uint32_t age(uint32_t at) const { return (at - tail_) & kMask; }
+
+    // Whether the line of `addr` has a logged store at or after `cycle`.
+    bool line_stored_since(uint16_t addr, uint64_t cycle) const {
+        return line_newest_[addr >> kLineBits] > cycle;
+    }
+    // The oldest logged store to `addr` at or after `cycle`, or -1.
     int first_store_since(uint16_t addr, uint64_t cycle) const {
         if (!newest_since(addr, cycle)) return -1;
-        int i = latest_[addr];
+        uint32_t at = latest_[addr];
         for (;;) {
-            const int older = entries_[i].older;
-            if (!links(addr, older, i) || entries_[older].cycle < cycle) return i;
-            i = older;
+            const uint32_t older = entries_[at].older;
+            if (!older_of(addr, older, at) || entries_[older].cycle < cycle) return int(at);
+            at = older;
         }
     }
     // Whether the newest logged store to `addr` is at or after `cycle`: only then may any be.
     bool newest_since(uint16_t addr, uint64_t cycle) const {
-        const int i = latest_[addr];
-        return links(addr, i, count_) && entries_[i].cycle >= cycle;
+        const uint32_t at = latest_[addr];
+        return age(at) < size() && entries_[at].addr == addr && entries_[at].cycle >= cycle;
     }
-    bool links(uint16_t addr, int i, int below) const {
-        return i < below && entries_[i].addr == addr;
+    // Whether the link `older` of the entry at `at` leads to an entry of `addr` still in the
+    // ring. A place whose entry was dropped is either outside the ring's entries or, once
+    // reused, holds a newer entry than `at`, or one of another address.
+    bool older_of(uint16_t addr, uint32_t older, uint32_t at) const {
+        return age(older) < age(at) && entries_[older].addr == addr;
     }
 
     // Out of line: the DSP's loops stay small for the accesses that need no look-up.
     [[gnu::noinline]] uint8_t read_logged(const uint8_t* ram, uint16_t addr, uint64_t cycle) const;
     [[gnu::noinline]] void write_logged(uint8_t* ram, uint16_t addr, uint8_t value, uint64_t cycle);
-    void empty_out();
-    void mark_line(uint16_t addr) {
-        uint8_t& marked = stored_lines_[addr >> kLineBits];
-        if (marked) return;
-        marked = 1;
-        marked_lines_[marked_count_++] = uint16_t(addr >> kLineBits);
-    }
-    void unmark_lines();
-    void compact(uint64_t cycle);
+    // Moves the tail past the entries before `cycle`.
+    [[gnu::noinline]] void drop_before(uint64_t cycle);
 
-    uint16_t count_ = 0;
-    // Non-zero for each 64-byte line with logged stores: exactly the lines of entries_, which
-    // marked_lines_ lists (stores go to few lines, so the marks are undone one by one).
-    static constexpr int kLines = 0x10000 >> kLineBits;
-    uint8_t stored_lines_[kLines] = {};
-    uint16_t marked_lines_[kLines];
-    uint16_t marked_count_ = 0;
-    Entry entries_[kCapacity];
-    uint16_t latest_[0x10000];  // newest entry of each address (see first_store_since)
+    // Stores go in at head_ and are dropped at tail_; both count on and wrap by kMask.
+    uint32_t head_ = 0, tail_ = 0;
+    uint32_t full_at_ = kCapacity;  // tail_ + kCapacity
+    uint64_t forgotten_before_ = 0;
+    // One more than the cycle of each 64-byte line's newest logged store, 0 for none since
+    // clear(): a line holds no store at or after a cycle this is not above.
+    uint64_t line_newest_[kLines];
+    Entry entries_[kCapacity] = {};
+    uint16_t latest_[0x10000] = {};  // where each address's newest entry was put
 };

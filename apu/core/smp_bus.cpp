@@ -44,6 +44,7 @@ void SmpBus::update_ranges() {
     logs_stores_ = logs;
     update_plain_reads();
     write_slow_from_ = trace_ ? 0 : rom_mapped_ && !flat_ && quirks_ ? kBootRomBase : 0x10000;
+    ++limit_changes_;
 }
 
 void SmpBus::map_rom(bool mapped) {
@@ -168,6 +169,7 @@ void SmpBus::update_plain_reads() {
     const uint32_t size = dsp_ && logs_stores_ ? dsp_->echo_ring_size() : 0;
     ring_start_ = start;
     ring_size_ = size;
+    ++limit_changes_;
     if (size == 0) {
         plain_from_ = 0;
         plain_size_ = rom_from_;

@@ -25,6 +25,14 @@ class Dsp;
 #else
 #define SPC_HOT inline
 #endif
+// The slow side of an access (I/O, the ROM, a full log): marked so that the compiler keeps
+// the processor's registers in machine registers across the fast side and saves them only
+// around the calls these paths make.
+#if defined(__GNUC__)
+#define SPC_RARELY(cond) __builtin_expect(!!(cond), 0)
+#else
+#define SPC_RARELY(cond) (cond)
+#endif
 
 // One bus cycle as seen from outside, recorded only in flat mode with a trace attached.
 struct BusEvent {
@@ -97,7 +105,7 @@ public:
     // which makes room.
     SPC_HOT void log_store(uint64_t cycle, uint16_t addr) {
         const uint64_t dsp_cycle = dsp_clock_.to_dsp(cycle);
-        if (ram_log_.full()) make_room_in_log(dsp_cycle);
+        if (SPC_RARELY(ram_log_.full())) make_room_in_log(dsp_cycle);
         ram_log_.record(dsp_cycle, addr, ram_[addr]);
     }
     void set_cycle(uint64_t cycle) { cycle_ = cycle; }
@@ -142,6 +150,9 @@ public:
     }
     // To be called whenever the DSP's ring may have moved (a register write, a load).
     void sync_echo_ring();
+    // Counts the changes of the limits above (and of read_slow_from and write_slow_from):
+    // the processor reloads them only when this count has moved.
+    uint32_t limit_changes() const { return limit_changes_; }
     uint32_t plain_read_from() const { return plain_from_; }
     uint32_t plain_read_size() const { return plain_size_; }
     uint32_t low_slow_from() const { return low_slow_from_; }
@@ -176,6 +187,7 @@ private:
     uint32_t ring_start_ = 0, ring_size_ = 0;  // the DSP's, while stores are logged
     uint32_t plain_from_ = 0, plain_size_ = 0x10000;
     uint32_t low_slow_from_ = 0xF0, low_slow_size_ = 0x10;
+    uint32_t limit_changes_ = 0;
     bool flat_ = false;
     bool rom_mapped_ = false;
     bool quirks_ = false;

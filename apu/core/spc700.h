@@ -26,7 +26,7 @@ public:
         C = 0x01
     };
 
-    explicit Spc700(SmpBus& bus) : bus_(bus) {}
+    explicit Spc700(SmpBus& bus) : bus_(&bus) {}
 
     SpcRegisters registers() const { return SpcRegisters{uint16_t(pc_), a_, x_, y_, psw(), sp_}; }
     void set_registers(const SpcRegisters& r);
@@ -52,134 +52,29 @@ public:
     void set_reference_quirks(bool on) { quirks_ = on; }
 
 private:
-    // The processor keeps its own copy of the bus clock and of the bus's fast-path limits, so
-    // that inside a run they live in machine registers: an access to plain RAM then costs a
-    // compare and a load, and only I/O, the ROM, the echo ring and traced accesses reach the
-    // bus's slow path, which gets the exact cycle passed along.
-    SPC_HOT uint8_t read(uint16_t addr) {
-        ++clock_;
-        if (tracing_ || SmpBus::in_io_page(addr) ||
-            static_cast<uint16_t>(addr - plain_from_) >= plain_size_)
-            return read_slow(addr);
-        return ram_[addr];
-    }
-    SPC_HOT void write(uint16_t addr, uint8_t v) {
-        ++clock_;
-        if (tracing_ || SmpBus::in_io_page(addr) || addr >= write_slow_from_)
-            write_slow(addr, v);
-        else
-            write_ram(addr, v);
-    }
-    // The direct page can hold the I/O registers but never the ROM; the stack page neither.
-    // Either may hold echo.
-    SPC_HOT uint8_t read_dp(uint16_t addr) {
-        ++clock_;
-        if (tracing_ || static_cast<uint16_t>(addr - low_slow_from_) < low_slow_size_)
-            return read_slow(addr);
-        return ram_[addr];
-    }
-    // The read of a store's target that the bus makes before the write. The reference makes
-    // none, which only the DSP data port can tell: that read brings the DSP up to its time.
-    // With the reference's quirks it leaves the DSP alone there.
-    SPC_HOT void read_before_write(uint16_t addr) {
-        if (quirks_ && addr == kDspDataPort)
-            ++clock_;
-        else
-            read(addr);
-    }
-    SPC_HOT void read_before_write_dp(uint16_t addr) {
-        if (quirks_ && addr == kDspDataPort)
-            ++clock_;
-        else
-            read_dp(addr);
-    }
+    // The processor keeps its own copy of the bus clock and of the bus's fast-path limits
+    // while it runs: an access to plain RAM then costs a compare and a load, and only I/O,
+    // the ROM, the echo ring and traced accesses reach the bus's slow path, which gets the
+    // exact cycle passed along (see spc700_instructions.h).
     static constexpr uint16_t kDspDataPort = 0x00F3;
-    SPC_HOT void write_dp(uint16_t addr, uint8_t v) {
-        ++clock_;
-        if (tracing_ || SmpBus::in_io_page(addr))
-            write_slow(addr, v);
-        else
-            write_ram(addr, v);
-    }
-    SPC_HOT uint8_t read_stack(uint16_t addr) {
-        ++clock_;
-        if (tracing_) return bus_.read_slow(addr, clock_);
-        if (static_cast<uint16_t>(addr - low_slow_from_) < low_slow_size_) return read_slow(addr);
-        return ram_[addr];
-    }
-    SPC_HOT void write_stack(uint16_t addr, uint8_t v) {
-        ++clock_;
-        if (tracing_)
-            write_slow(addr, v);
-        else
-            write_ram(addr, v);
-    }
-    // A watched round may rewrite memory only with the values already there.
-    SPC_HOT void write_ram(uint16_t addr, uint8_t v) {
-        if (watching_ && ram_[addr] != v) watch_spoiled_ = true;
-        if (logs_stores_) bus_.log_store(clock_, addr);
-        ram_[addr] = v;
-    }
-    SPC_HOT uint8_t read_slow(uint16_t addr) {
-        const uint8_t v = bus_.read_slow(addr, clock_);
-        if (watching_) note_watched_read(addr, v);
-        return v;
-    }
-    SPC_HOT void write_slow(uint16_t addr, uint8_t v) {
-        // The DSP address may change in a watched round, as long as it ends where it began.
-        if (watching_ && addr != 0xF2) watch_spoiled_ = true;
-        bus_.write_slow(addr, v, clock_);
-        load_bus_limits();  // a control write can map or unmap the ROM
-    }
-    SPC_HOT void idle() {
-        ++clock_;
-        if (tracing_) bus_.record_idle();
-    }
     SPC_HOT void load_bus_limits() {
-        read_slow_from_ = bus_.read_slow_from();
-        write_slow_from_ = bus_.write_slow_from();
-        plain_from_ = bus_.plain_read_from();
-        plain_size_ = bus_.plain_read_size();
-        low_slow_from_ = bus_.low_slow_from();
-        low_slow_size_ = bus_.low_slow_size();
-        // An instruction starting at 0x100 + n, n below this, has all its bytes in plain RAM.
-        // None while a round is watched: it takes the checked dispatch.
-        plain_code_span_ = read_slow_from_ >= 0x103 && !watching_ ? read_slow_from_ - 0x102 : 0;
+        read_slow_from_ = bus_->read_slow_from();
+        write_slow_from_ = bus_->write_slow_from();
+        plain_from_ = bus_->plain_read_from();
+        plain_size_ = bus_->plain_read_size();
+        low_slow_from_ = bus_->low_slow_from();
+        low_slow_size_ = bus_->low_slow_size();
+        limits_seen_ = bus_->limit_changes();
     }
     // Takes over the bus clock and limits before running, and hands the clock back after.
     SPC_HOT void attach_clock() {
-        clock_ = bus_.cycle();
-        ram_ = bus_.ram();
-        tracing_ = bus_.tracing();
-        logs_stores_ = bus_.logs_stores();
+        clock_ = bus_->cycle();
+        tracing_ = bus_->tracing();
+        logs_stores_ = bus_->logs_stores();
         load_bus_limits();
     }
-    SPC_HOT void detach_clock() { bus_.set_cycle(clock_); }
-
-    // Instruction bytes come straight from RAM when the run loop has found the whole
-    // instruction in plain RAM; otherwise they go through the checks of any read.
-    SPC_HOT uint8_t fetch() {
-        if (plain_code_) {
-            ++clock_;
-            return ram_[pc_++];
-        }
-        uint8_t v = read(uint16_t(pc_));
-        pc_ = (pc_ + 1) & 0xFFFF;
-        return v;
-    }
-    SPC_HOT uint16_t fetch16() {
-        uint8_t lo = fetch();
-        return uint16_t(lo | fetch() << 8);
-    }
-    SPC_HOT void dummy_fetch() {
-        if (plain_code_)
-            ++clock_;
-        else
-            read(uint16_t(pc_));
-    }
+    SPC_HOT void detach_clock() { bus_->set_cycle(clock_); }
     SPC_HOT uint16_t dp(unsigned offset) const { return uint16_t(dp_base_ | (offset & 0xFF)); }
-    SPC_HOT void push(uint8_t v) { write_stack(uint16_t(0x100 | sp_--), v); }
-    SPC_HOT uint8_t pop() { return read_stack(uint16_t(0x100 | ++sp_)); }
 
     // N, Z and C are kept apart from the other flags, in the form the instructions produce
     // them: `nz_` is the last result (N when bit 7 or bit 11 is set, Z when its low byte is
@@ -194,52 +89,12 @@ private:
         c_ = v & C ? 0x100 : 0;
         dp_base_ = v & P ? 0x100 : 0;
     }
-    SPC_HOT bool flag_n() const { return nz_ & 0x880; }
-    SPC_HOT bool flag_z() const { return !uint8_t(nz_); }
-    SPC_HOT unsigned carry() const { return c_ >> 8 & 1; }
-    SPC_HOT void set_c(bool on) { c_ = on ? 0x100 : 0; }
-    SPC_HOT void set_flag(uint8_t flag, bool on) {
-        psw_ = on ? (psw_ | flag) : (psw_ & ~flag);
-    }  // V, H
     SPC_HOT void set_nz(uint8_t v) { nz_ = v; }
-    SPC_HOT void set_nz16(uint16_t v) { nz_ = (v >> 4 & 0x800) | (v ? 1 : 0); }
-
-    // Effective addresses; each performs the mode's own bus cycles.
-    SPC_HOT uint16_t addr_dp_indexed(uint8_t index) {
-        uint8_t d = fetch();
-        idle();
-        return dp(d + index);
-    }
-    SPC_HOT uint16_t addr_abs_indexed(uint8_t index) {
-        uint16_t a = fetch16();
-        idle();
-        return uint16_t(a + index);
-    }
-    uint16_t addr_indexed_indirect();  // [dp+X]
-    uint16_t addr_indirect_indexed();  // [dp]+Y, as read
-    uint16_t read_word_dp(uint8_t d);  // pointer in the direct page, wrapping inside it
-
-    uint8_t read_operand(uint8_t opcode);  // the eight source modes of the ALU rows
-    void store_a(uint8_t opcode);          // the eight destination modes of MOV ...,A
-
-    uint8_t alu(unsigned kind, uint8_t a, uint8_t b);  // OR AND EOR CMP ADC SBC
-    uint8_t adc(uint8_t a, uint8_t b);
-    void compare(uint8_t a, uint8_t b);
-    uint8_t shift(unsigned kind, uint8_t v);  // ASL ROL LSR ROR
-    void alu_memory(uint8_t opcode);          // dp,dp / dp,#imm / (X),(Y)
-    void shift_memory(uint8_t opcode);
-    void word_arith(uint8_t opcode);  // ADDW SUBW CMPW
-    void bit_op(uint8_t opcode);      // OR1 AND1 EOR1 MOV1 NOT1
-    // The taken branch of instruction `op` and JMP !abs (after its operand) tell the
-    // idle-loop watch when they go back.
-    void branch(uint8_t op, bool taken);
-    void jump(uint16_t target);
-    void push_pc();
 
     // Idle loops: drivers spend most of their time in loops that poll the ports, a timer
     // counter or a DSP register and change nothing else. A backward jump's target hit twice in
     // a row is taken for the head of such a loop, and the next round from there runs under
-    // watch (through the checked copy of the dispatch). If it comes back to the head with the
+    // watch (noting its reads and stores). If it comes back to the head with the
     // same registers and DSP address, wrote no new value anywhere, touched no I/O register but
     // by reading the ports, a counter that was 0 or the DSP, or by setting the DSP address,
     // then every further round would do the same in as many cycles until a counter it reads
@@ -253,6 +108,15 @@ private:
     // A taken branch of instruction `op` by `offset`, or JMP !abs, went back to PC: it may
     // close a loop worth watching or a poll worth skipping.
     void after_backward_jump(uint8_t op, int offset);
+    // The jumps back after which a poll may be passed over: BEQ back over a 2- or 3-byte
+    // load and itself, BBC counter.0 waiting on itself.
+    static constexpr bool may_poll(uint8_t op, int offset) {
+        return (op == 0xF0 && (offset == -4 || offset == -5)) || (op == 0x13 && offset == -3);
+    }
+    // The common case of a jump back that may_poll leaves out: a tracked head reached again,
+    // short of being watched, where after_backward_jump would only count the hit. Counts it,
+    // or is false and leaves it to after_backward_jump.
+    bool counted_loop_head(unsigned pc);
     // What a watched round starts from.
     struct LoopState {
         unsigned pc;
@@ -277,6 +141,10 @@ private:
     void set_loop_hits(bool head_b, int hits);
     // After each instruction of a watched round.
     void follow_watch();
+    // After an instruction of a watched round that did not close it: whether the round has
+    // gone on too long, or has already done something that keeps it from being idle. (The
+    // rest of such a round runs unwatched.)
+    bool watch_gives_up();
     void note_watched_read(uint16_t addr, uint8_t value);
     void finish_watch();
     // At most `limit`: the rounds from now whose read of the counter at `offset` comes before
@@ -285,20 +153,32 @@ private:
     // At most `limit`: the rounds from now whose DSP reads give what the watched round read.
     uint64_t rounds_dsp_agrees(uint64_t round, uint64_t limit);
     void end_watch(bool idle);
-    void execute();  // one instruction, not halted
+    // Runs instructions (see spc700_instructions.h), from and back to the members. A
+    // checked run runs one, not halted; a plain or watched run runs from plain RAM and is
+    // false when the next instruction is not there, else true once it stopped after one (the
+    // end is near, the code left plain RAM, a watch began or ended, the processor halted).
+    enum class RunMode { plain, watched, checked };
+    // (Without packing its locals into vector registers, which every dispatch would then
+    // unpack.)
+    template <RunMode Mode>
+    [[gnu::noinline, gnu::optimize("no-tree-slp-vectorize")]] bool run_as();
+    [[gnu::noinline]] void after_backward_jump_out(uint8_t op, int offset);
+    // Out of line also so that the threaded dispatch has no scoped objects of its own, whose
+    // stack guards (with the address sanitizer) a computed jump would leave behind.
+    [[gnu::noinline]] void note_watched_read_out(uint16_t addr, uint8_t value);
+    [[gnu::noinline]] void finish_watch_out();
+    [[gnu::noinline]] void end_watch_out();  // a busy round
     void run_loop(uint64_t end, bool single);
     // Whether the next instruction runs and is sure to end at or before `end`.
     SPC_HOT bool fits_before(uint64_t end) const {
-        return !halted_ && clock_ + kSpc700MaxCycles[bus_.peek(pc_)] <= end;
+        return !halted_ && clock_ + kSpc700MaxCycles[bus_->peek(pc_)] <= end;
     }
-    void run_on_copy(uint64_t end, bool single);
-    void divide();
+    void run_attached(uint64_t end, bool single);
     uint64_t skip_poll_rounds(uint16_t loop_start, unsigned loop_bytes, uint16_t counter_addr,
                               unsigned round, unsigned read_offset);
     void skip_move_poll();
-    void decimal_adjust(bool subtract);
 
-    SmpBus& bus_;
+    SmpBus* bus_;
     unsigned pc_ = 0;  // 0..0xFFFF; a plain-RAM instruction cannot carry it past that
     uint8_t a_ = 0, x_ = 0, y_ = 0, sp_ = 0;
     uint8_t psw_ = 0;  // V P B H I; see psw()
@@ -312,7 +192,6 @@ private:
     uint64_t blind_before_ = 0;  // see run_loop
 
     uint64_t clock_ = 0;  // the bus clock while attached
-    uint8_t* ram_ = nullptr;
     bool logs_stores_ = false;
     uint32_t read_slow_from_ = 0, write_slow_from_ = 0;
     // Data reads are plain RAM inside [plain_from_, + plain_size_) (modulo 64 KB) outside the
@@ -320,9 +199,8 @@ private:
     // clear of the ROM and of where the DSP stores echo (see SmpBus).
     uint32_t plain_from_ = 0, plain_size_ = 0;
     uint32_t low_slow_from_ = 0, low_slow_size_ = 0;
+    uint32_t limits_seen_ = 0;  // the bus's limit_changes() when they were loaded
     bool tracing_ = false;
-    uint32_t plain_code_span_ = 0;  // see load_bus_limits
-    bool plain_code_ = false;       // the current instruction lies in plain RAM
 
     // The idle-loop watch.
     unsigned loop_head_a_ = 0x10000, loop_head_b_ = 0x10000;  // none yet
@@ -333,5 +211,5 @@ private:
     bool watch_spoiled_ = false;
     int watch_steps_ = 0;
     LoopState watch_start_ = {};
-    WatchLog* watch_log_ = nullptr;  // only the run loop's copy has one
+    WatchLog* watch_log_ = nullptr;  // only while a run loop goes on
 };

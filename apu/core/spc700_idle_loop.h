@@ -24,7 +24,7 @@ SPC_HOT void Spc700::note_loop_head() {
 }
 
 SPC_HOT void Spc700::begin_watch(bool head_b) {
-    if (watching_ || !watch_log_ || !run_end_ || !skip_polls_ || bus_.flat()) {
+    if (watching_ || !watch_log_ || !run_end_ || !skip_polls_ || bus_->flat()) {
         set_loop_hits(head_b, watching_ ? 0 : kWatchBackOff);
         return;
     }
@@ -33,8 +33,7 @@ SPC_HOT void Spc700::begin_watch(bool head_b) {
     watch_spoiled_ = false;
     watch_steps_ = 0;
     watch_log_->count = 0;
-    watch_start_ = LoopState{pc_, a_, x_, y_, sp_, psw(), bus_.dsp_address(), clock_};
-    plain_code_span_ = 0;  // the watched round takes the checked dispatch
+    watch_start_ = LoopState{pc_, a_, x_, y_, sp_, psw(), bus_->dsp_address(), clock_};
 }
 
 SPC_HOT void Spc700::set_loop_hits(bool head_b, int hits) {
@@ -48,14 +47,18 @@ SPC_HOT void Spc700::follow_watch() {
     if (clock_ == watch_start_.clock) return;  // the jump that began the watch
     if (pc_ == watch_start_.pc)
         finish_watch();
-    else if (++watch_steps_ >= kMaxWatchedInstructions || halted_)
+    else if (watch_gives_up() || halted_)
         end_watch(false);
+}
+
+SPC_HOT bool Spc700::watch_gives_up() {
+    return ++watch_steps_ >= kMaxWatchedInstructions || watch_spoiled_;
 }
 
 SPC_HOT void Spc700::note_watched_read(uint16_t addr, uint8_t value) {
     if (!SmpBus::in_io_page(addr)) {
         // The ROM, or where the DSP stores echo, which changes as it runs.
-        if (bus_.in_echo_ring(addr)) watch_spoiled_ = true;
+        if (bus_->in_echo_ring(addr)) watch_spoiled_ = true;
         return;
     }
     // DSP registers change as the DSP runs, and a counter read as 0 stays 0 until its timer's
@@ -69,14 +72,14 @@ SPC_HOT void Spc700::note_watched_read(uint16_t addr, uint8_t value) {
         watch_spoiled_ = true;
         return;
     }
-    log.reads[log.count++] = WatchedRead{dsp, uint8_t(dsp ? bus_.dsp_address() & 0x7F : reg - 0xD),
+    log.reads[log.count++] = WatchedRead{dsp, uint8_t(dsp ? bus_->dsp_address() & 0x7F : reg - 0xD),
                                          value, uint32_t(clock_ - watch_start_.clock)};
 }
 
 SPC_HOT void Spc700::finish_watch() {
     const LoopState& s = watch_start_;
     const bool idle = !watch_spoiled_ && !halted_ && a_ == s.a && x_ == s.x && y_ == s.y &&
-                      sp_ == s.sp && psw() == s.flags && bus_.dsp_address() == s.dsp_addr;
+                      sp_ == s.sp && psw() == s.flags && bus_->dsp_address() == s.dsp_addr;
     if (idle) {
         const uint64_t round = clock_ - s.clock;
         uint64_t rounds = run_end_ > clock_ ? (run_end_ - clock_) / round : 0;
@@ -109,9 +112,9 @@ SPC_HOT uint64_t Spc700::rounds_dsp_agrees(uint64_t round, uint64_t limit) {
             const WatchedRead& r = log.reads[i];
             if (!r.dsp) continue;
             const uint64_t at = start + r.offset;
-            if (!first && !bus_.dsp_ready_for(r.index, at)) return n;
+            if (!first && !bus_->dsp_ready_for(r.index, at)) return n;
             first = false;
-            if (bus_.dsp_value_at(r.index, at) != r.value) return n;
+            if (bus_->dsp_value_at(r.index, at) != r.value) return n;
         }
     }
     return limit;
@@ -119,7 +122,7 @@ SPC_HOT uint64_t Spc700::rounds_dsp_agrees(uint64_t round, uint64_t limit) {
 
 SPC_HOT uint64_t Spc700::rounds_before_count(uint8_t timer, uint32_t offset, uint64_t round,
                                              uint64_t limit) {
-    const uint64_t count_at = bus_.next_count(timer, clock_);
+    const uint64_t count_at = bus_->next_count(timer, clock_);
     if (count_at <= clock_ + offset) return 0;
     const uint64_t rounds = (count_at - clock_ - offset - 1) / round + 1;
     return rounds < limit ? rounds : limit;
@@ -139,13 +142,13 @@ SPC_HOT uint64_t Spc700::skip_poll_rounds(uint16_t loop_start, unsigned loop_byt
                                           uint16_t counter_addr, unsigned round,
                                           unsigned read_offset) {
     // (Not inside a watched round, which must run as any other round would.)
-    if (!run_end_ || !skip_polls_ || watching_ || bus_.flat() || counter_addr < 0xFD ||
+    if (!run_end_ || !skip_polls_ || watching_ || bus_->flat() || counter_addr < 0xFD ||
         counter_addr > 0xFF)
         return 0;
     // Code fetched from the I/O page reads registers, which need not repeat.
     if (loop_start < 0x100 && loop_start + loop_bytes > 0xF0) return 0;
     uint64_t now = clock_;
-    uint64_t count_at = bus_.next_count(counter_addr - 0xFD, now);
+    uint64_t count_at = bus_->next_count(counter_addr - 0xFD, now);
     if (count_at <= now + read_offset) return 0;
     // Rounds whose read comes before the count (at least one), as far as the run reaches.
     uint64_t rounds = (count_at - now - read_offset - 1) / round + 1;
@@ -157,20 +160,20 @@ SPC_HOT uint64_t Spc700::skip_poll_rounds(uint16_t loop_start, unsigned loop_byt
 
 // Called after a taken BEQ, with PC at its target.
 SPC_HOT void Spc700::skip_move_poll() {
-    uint8_t op = bus_.peek(pc_);
+    uint8_t op = bus_->peek(pc_);
     unsigned length;
     uint16_t addr;
     if ((op == 0xE4 || op == 0xF8 || op == 0xEB) && !dp_base_) {
         length = 2;
-        addr = bus_.peek(uint16_t(pc_ + 1));
+        addr = bus_->peek(uint16_t(pc_ + 1));
     } else if (op == 0xE5 || op == 0xE9 || op == 0xEC) {
         length = 3;
-        addr = uint16_t(bus_.peek(uint16_t(pc_ + 1)) | bus_.peek(uint16_t(pc_ + 2)) << 8);
+        addr = uint16_t(bus_->peek(uint16_t(pc_ + 1)) | bus_->peek(uint16_t(pc_ + 2)) << 8);
     } else {
         return;
     }
-    if (bus_.peek(uint16_t(pc_ + length)) != 0xF0 ||
-        bus_.peek(uint16_t(pc_ + length + 1)) != uint8_t(-int(length + 2)))
+    if (bus_->peek(uint16_t(pc_ + length)) != 0xF0 ||
+        bus_->peek(uint16_t(pc_ + length + 1)) != uint8_t(-int(length + 2)))
         return;
     // The load takes one cycle per byte plus its read; the taken branch four.
     if (!skip_poll_rounds(pc_, length + 2, addr, length + 1 + 4, length + 1)) return;
@@ -186,12 +189,26 @@ SPC_HOT void Spc700::skip_move_poll() {
     set_nz(0);
 }
 
+SPC_HOT bool Spc700::counted_loop_head(unsigned pc) {
+    if (pc == loop_head_a_) {
+        if (loop_hits_a_ + 1 == kWatchAfter) return false;
+        ++loop_hits_a_;
+        return true;
+    }
+    if (pc == loop_head_b_) {
+        if (loop_hits_b_ + 1 == kWatchAfter) return false;
+        ++loop_hits_b_;
+        return true;
+    }
+    return false;
+}
+
 SPC_HOT void Spc700::after_backward_jump(uint8_t op, int offset) {
     note_loop_head();
-    if (op == 0xF0 && (offset == -4 || offset == -5)) {
+    if (op == 0xF0 && may_poll(op, offset)) {
         skip_move_poll();  // BEQ back over a 2- or 3-byte load and itself
-    } else if (op == 0x13 && offset == -3) {
+    } else if (may_poll(op, offset)) {
         // BBC counter.0 waiting on itself.
-        skip_poll_rounds(uint16_t(pc_), 3, dp(bus_.peek(uint16_t(pc_ + 1))), 7, 3);
+        skip_poll_rounds(uint16_t(pc_), 3, dp(bus_->peek(uint16_t(pc_ + 1))), 7, 3);
     }
 }

@@ -3,7 +3,7 @@
 // a 13-bit address and a bit number, up the PCALL page offset), the length in bytes and
 // the longest duration in cycles (conditional branches counted as taken). The processor's
 // run loop and the tools derive their cycle counts and instruction names from it; the
-// instructions themselves are dispatched by a switch in spc700.cpp.
+// instructions themselves are written in spc700_instructions.h.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -124,3 +124,39 @@ TEST(CpuIoPage, CodeFetchedFromThePortsRunsWhatThePortsHold) {
     EXPECT_EQ(m.registers().a, 0x5A);
     EXPECT_TRUE(m.halted());
 }
+
+TEST(CpuIoPage, MappingTheRomInARunTakesEffectAtOnce) {
+    // One run maps and unmaps the ROM by control writes, reading under it after each, then
+    // jumps into it. Results go to page 3, which the boot program leaves alone.
+    const uint8_t program[] = {
+        0xE5, 0xC0, 0xFF,  // 0400 MOV A,!$FFC0
+        0xC5, 0x00, 0x03,  // 0403 MOV !$0300,A
+        0x8F, 0x80, 0xF1,  // 0406 MOV $F1,#$80: mapped
+        0xE5, 0xC0, 0xFF,  // 0409 MOV A,!$FFC0
+        0xC5, 0x01, 0x03,  // 040C MOV !$0301,A
+        0x8F, 0x00, 0xF1,  // 040F MOV $F1,#$00: unmapped
+        0xE5, 0xC0, 0xFF,  // 0412 MOV A,!$FFC0
+        0xC5, 0x02, 0x03,  // 0415 MOV !$0302,A
+        0x8F, 0x80, 0xF1,  // 0418 MOV $F1,#$80: mapped
+        0x5F, 0xC0, 0xFF,  // 041B JMP $FFC0
+    };
+    // What runs at $FFC0 if RAM is fetched there instead of the ROM: MOV A,#$55 ;
+    // MOV !$0303,A ; SLEEP.
+    const uint8_t under_rom[] = {0xE8, 0x55, 0xC5, 0x03, 0x03, 0xEF};
+    std::vector<uint8_t> image = make_snapshot(0x0400);
+    for (size_t i = 0; i < sizeof program; i++) snapshot_ram(image, uint16_t(0x0400 + i)) = program[i];
+    for (size_t i = 0; i < sizeof under_rom; i++)
+        snapshot_ram(image, uint16_t(0xFFC0 + i)) = under_rom[i];
+    snapshot_ram(image, 0xF1) = 0x00;
+    IoRig rig;
+    SpcMachine& m = *rig.machine;
+    ASSERT_TRUE(m.load_snapshot(image.data(), image.size()));
+    ASSERT_FALSE(m.bus().rom_mapped());
+    m.run_cycles(3000);
+    EXPECT_EQ(m.ram()[0x0300], under_rom[0]) << "unmapped: RAM";
+    EXPECT_EQ(m.ram()[0x0301], kBootRom[0]) << "mapped: the ROM";
+    EXPECT_EQ(m.ram()[0x0302], under_rom[0]) << "unmapped again: RAM";
+    EXPECT_EQ(m.ram()[0x0303], 0x00) << "the code at $FFC0 came from the ROM";
+    EXPECT_FALSE(m.halted());
+    EXPECT_GE(m.registers().pc, 0xFFC0) << "the boot program runs";
+}

@@ -268,7 +268,9 @@ TEST(SnesApuSynthesis, EveryOutputRateKeepsTimeAndPitch) {
         ASSERT_TRUE(apu.set_options(3, 2, 16, rate, 3, 0)) << rate;
         const double hertz = tone_hertz(apu, rate, 2);
         EXPECT_EQ(*apu.tick_counter(), 128000u) << "two seconds at " << rate;
-        if (rate > 2000) EXPECT_NEAR(hertz, 1000.0, 2.0) << rate;  // else above the band
+        if (rate > 2000) {  // else above the band
+            EXPECT_NEAR(hertz, 1000.0, 2.0) << rate;
+        }
     }
 }
 

@@ -1,0 +1,63 @@
+// The rate clock against the plain description of its rates: rate r steps every
+// kRatePeriod[r] samples, rate 0 never; the periods that are multiples of 3, of 5 and the
+// powers of two each run in their own phase.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "dsp_rate_clock.h"
+#include "dsp_tables.h"
+
+namespace {
+
+// The sample (counted in ticks from reset) on which each family steps first at its own
+// period: the phases the chip's three counters start in.
+int phase_of(int period) {
+    if (period % 3 == 0) return 0;
+    if (period % 5 == 0) return 8;
+    return -16;
+}
+
+bool model_fires(int rate, long ticks) {
+    const int period = dsp_tables::kRatePeriod[rate];
+    if (period == 0) return false;
+    long since = (ticks - phase_of(period)) % period;
+    return since == 0;
+}
+
+TEST(DspRateClock, EveryRateStepsAtItsPeriodAndPhase) {
+    DspRateClock clock;
+    // Two full cycles of all periods together (3 x 5 x 2048 samples), and from the state
+    // just after reset.
+    std::vector<DspRateClock::Counts> kept;
+    for (long ticks = 0; ticks <= 2 * 30720; ++ticks) {
+        if (ticks > 0) clock.tick();
+        const DspRateClock::Counts at = clock.counts();
+        if (ticks % 1000 == 7) kept.push_back(at);
+        for (int rate = 0; rate < 32; ++rate) {
+            ASSERT_EQ(clock.fires(rate), model_fires(rate, ticks))
+                << "rate " << rate << " after " << ticks << " ticks";
+            ASSERT_EQ(clock.fires(rate, at), model_fires(rate, ticks))
+                << "rate " << rate << " after " << ticks << " ticks";
+        }
+    }
+    // Counts kept from earlier samples still answer for those samples.
+    for (size_t i = 0; i < kept.size(); ++i)
+        for (int rate = 0; rate < 32; ++rate)
+            ASSERT_EQ(clock.fires(rate, kept[i]), model_fires(rate, static_cast<long>(i) * 1000 + 7))
+                << "rate " << rate << ", kept counts " << i;
+}
+
+TEST(DspRateClock, ResetStartsThePhasesAgain) {
+    DspRateClock clock;
+    for (int i = 0; i < 12345; ++i) clock.tick();
+    clock.reset();
+    for (long ticks = 0; ticks <= 4096; ++ticks) {
+        if (ticks > 0) clock.tick();
+        for (int rate = 0; rate < 32; ++rate)
+            ASSERT_EQ(clock.fires(rate), model_fires(rate, ticks))
+                << "rate " << rate << " after " << ticks << " ticks";
+    }
+}
+
+}  // namespace
