@@ -53,6 +53,7 @@ void Spc700::run_attached(uint64_t end, bool single) {
     c_ = after.c_;
     dp_base_ = after.dp_base_;
     halted_ = after.halted_;
+    passed_over_ = after.passed_over_;
 }
 
 void Spc700::after_backward_jump_out(uint8_t op, int offset) { after_backward_jump(op, offset); }

@@ -46,6 +46,8 @@ public:
     // Passing over loops that only wait for a timer counter (on by default; the result is the
     // same either way, only faster).
     void set_skip_counter_polls(bool skip) { skip_polls_ = skip; }
+    // Cycles passed over so far (for measuring how well the passes work).
+    uint64_t cycles_passed_over() const { return passed_over_; }
 
     // MUL YA as game-music-emu computes it (off by default): Z from the whole 16-bit
     // product instead of from Y alone.
@@ -187,6 +189,7 @@ private:
     unsigned dp_base_ = 0;
     bool halted_ = false;
     bool skip_polls_ = true;
+    uint64_t passed_over_ = 0;
     bool quirks_ = false;
     uint64_t run_end_ = 0;       // end of the current run_until, 0 outside one
     uint64_t blind_before_ = 0;  // see run_loop
@@ -209,6 +212,7 @@ private:
     bool watching_ = false;
     bool watch_head_b_ = false;
     bool watch_spoiled_ = false;
+    bool watch_counter_moved_ = false;  // the round read a counter that had counted
     int watch_steps_ = 0;
     LoopState watch_start_ = {};
     WatchLog* watch_log_ = nullptr;  // only while a run loop goes on

@@ -31,6 +31,7 @@ SPC_HOT void Spc700::begin_watch(bool head_b) {
     watching_ = true;
     watch_head_b_ = head_b;
     watch_spoiled_ = false;
+    watch_counter_moved_ = false;
     watch_steps_ = 0;
     watch_log_->count = 0;
     watch_start_ = LoopState{pc_, a_, x_, y_, sp_, psw(), bus_->dsp_address(), clock_};
@@ -70,6 +71,9 @@ SPC_HOT void Spc700::note_watched_read(uint16_t addr, uint8_t value) {
     WatchLog& log = *watch_log_;
     if ((!dsp && value != 0) || log.count == WatchLog::kCapacity) {
         watch_spoiled_ = true;
+        // The timer counted: the loop is leaving its wait, as a polling loop does, and the
+        // next wait is as idle as this one was.
+        if (!dsp && value != 0) watch_counter_moved_ = true;
         return;
     }
     log.reads[log.count++] = WatchedRead{dsp, uint8_t(dsp ? bus_->dsp_address() & 0x7F : reg - 0xD),
@@ -94,6 +98,7 @@ SPC_HOT void Spc700::finish_watch() {
         }
         if (reads_dsp) rounds = rounds_dsp_agrees(round, rounds);
         clock_ += rounds * round;
+        passed_over_ += rounds * round;
     }
     end_watch(idle);
 }
@@ -130,7 +135,7 @@ SPC_HOT uint64_t Spc700::rounds_before_count(uint8_t timer, uint32_t offset, uin
 
 SPC_HOT void Spc700::end_watch(bool idle) {
     watching_ = false;
-    set_loop_hits(watch_head_b_, idle ? 0 : kWatchBackOff);
+    set_loop_hits(watch_head_b_, idle || watch_counter_moved_ ? 0 : kWatchBackOff);
     load_bus_limits();
 }
 
@@ -155,6 +160,7 @@ SPC_HOT uint64_t Spc700::skip_poll_rounds(uint16_t loop_start, unsigned loop_byt
     uint64_t fit = run_end_ > now ? (run_end_ - now) / round : 0;
     if (rounds > fit) rounds = fit;
     clock_ = now + rounds * round;
+    passed_over_ += rounds * round;
     return rounds;
 }
 

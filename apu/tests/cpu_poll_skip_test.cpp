@@ -222,3 +222,26 @@ TEST(CpuPollSkip, SongsRenderTheSameSamples) {
         pair.expect_same(name);
     }
 }
+
+TEST(CpuPollSkip, WaitsArePassedOverHoweverRenderingIsSliced) {
+    // The driver's main loop polls a timer through a call; a watched round may be the one that
+    // finds the counter moved, which ends the wait as usual and must not keep the next waits
+    // from being passed over. So the cycles passed over hardly depend on where the runs end.
+    const std::vector<uint8_t> image = read_song("elix-smash-it-no-tag.spc");
+    ASSERT_GE(image.size(), kSpcImageSize);
+    uint64_t passed_over[3] = {};
+    const size_t slices[3] = {512, 1024, 1066};
+    for (int i = 0; i < 3; i++) {
+        SpcMachine machine;
+        ASSERT_TRUE(machine.load_snapshot(image.data(), image.size()));
+        std::vector<int16_t> out(2 * slices[i]);
+        for (size_t frames = 0; frames < 32000 * 10; frames += slices[i])
+            machine.render(out.data(), slices[i]);
+        passed_over[i] = machine.cpu().cycles_passed_over();
+    }
+    for (int i = 0; i < 3; i++) {
+        EXPECT_GT(passed_over[i], 1024000u * 10 / 4) << "slices of " << slices[i];
+        EXPECT_NEAR(double(passed_over[i]) / double(passed_over[2]), 1.0, 0.03)
+            << "slices of " << slices[i];
+    }
+}
