@@ -144,6 +144,9 @@ private:
     struct VoiceShared;
     // Key polling, the rate clock and noise of sample k of a batch.
     [[gnu::always_inline]] inline void poll_keys_and_clocks(Batch& b, int k, int flg);
+    // The same over all n samples of a batch in which no voice sounds or is keyed on,
+    // leaving the per-sample keys, rates and noise unset (no voice reads them).
+    void advance_idle_clocks(Batch& b, int n, int flg);
     // n samples from next_due_ on; without `echo`, their voices only.
     template <bool Plain>
     void run_batch(int n, bool echo);

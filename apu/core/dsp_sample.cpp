@@ -113,6 +113,12 @@ template <bool Echoed>
     }
 }
 
+// The noise generator's 15-bit shift register one step on.
+inline int next_noise(int noise) {
+    const int feedback = (noise << 13) ^ (noise << 14);
+    return (feedback & 0x4000) ^ (noise >> 1);
+}
+
 }  // namespace
 
 void Dsp::run_samples(int64_t count) {
@@ -162,13 +168,27 @@ inline void Dsp::poll_keys_and_clocks(Batch& b, int k, int flg) {
         b.keys_any |= key_on_ | key_off_;
     }
     rates_.tick();
-    if (rates_.fires(flg & 0x1F)) {
-        int feedback = (noise_ << 13) ^ (noise_ << 14);
-        noise_ = (feedback & 0x4000) ^ (noise_ >> 1);
-    }
+    if (rates_.fires(flg & 0x1F)) noise_ = next_noise(noise_);
     b.noise[k] = static_cast<int16_t>(noise_ * 2);
     b.rates[k] = rates_.counts();
     for (int c = 0; c < 4; ++c) b.sums[k][c] = 0;
+}
+
+void Dsp::advance_idle_clocks(Batch& b, int n, int flg) {
+    // Every other sample polls the keys: with none pending, each poll leaves KON acted on as
+    // nothing and takes KOFF as the register holds it (no key write falls in the batch).
+    if ((n + !key_sample_) / 2 > 0) {
+        key_on_ = 0;
+        key_off_ = regs_[kKoff];
+        b.keys_any |= key_off_;
+    }
+    key_sample_ ^= (n & 1) != 0;
+    const unsigned noise_rate = flg & 0x1F;
+    for (int k = 0; k < n; ++k) {
+        rates_.tick();
+        if (rates_.fires(noise_rate)) noise_ = next_noise(noise_);
+    }
+    std::memset(b.sums, 0, sizeof b.sums[0] * n);
 }
 
 template <bool Plain>
@@ -197,9 +217,13 @@ void Dsp::run_batch(int n, bool echo) {
             b.endx_clear = std::max(b.endx_clear, static_cast<int>(k));
     }
     const int flg = regs_[kFlg];
+    // With no voice sounding and none keyed on over the batch, the voices read none of the
+    // per-sample keys, rates and noise: only the state the polling leaves behind moves on.
+    const bool idle = !active_ && !key_on_pending_ && !b.write_count[Batch::kKeys];
+    if (idle) advance_idle_clocks(b, n, flg);
     // The polling runs in stretches between the key writes, so that no call breaks the loop.
     int key_write = 0;  // the key polling's next write
-    for (int k = 0; k < n;) {
+    for (int k = idle ? n : 0; k < n;) {
         const int stretch_end = std::min(n, b.write_sample(Batch::kKeys, key_write));
         if (k == stretch_end) {
             key_write = store_batch_writes(b, Batch::kKeys, key_write, k);
