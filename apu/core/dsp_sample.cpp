@@ -184,9 +184,13 @@ void Dsp::advance_idle_clocks(Batch& b, int n, int flg) {
     }
     key_sample_ ^= (n & 1) != 0;
     const unsigned noise_rate = flg & 0x1F;
-    for (int k = 0; k < n; ++k) {
-        rates_.tick();
-        if (rates_.fires(noise_rate)) noise_ = next_noise(noise_);
+    if (noise_rate == 0) {  // the noise never steps
+        rates_.skip(static_cast<uint32_t>(n));
+    } else {
+        for (int k = 0; k < n; ++k) {
+            rates_.tick();
+            if (rates_.fires(noise_rate)) noise_ = next_noise(noise_);
+        }
     }
     std::memset(b.sums, 0, sizeof b.sums[0] * n);
 }
