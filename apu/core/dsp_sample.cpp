@@ -195,6 +195,20 @@ void Dsp::advance_idle_clocks(Batch& b, int n, int flg) {
     std::memset(b.sums, 0, sizeof b.sums[0] * n);
 }
 
+// A released voice at zero level makes no sound and does not move; unless it is being
+// keyed on, only its read-back registers change, and its own writes change nothing it makes
+// meanwhile.
+inline void Dsp::run_silent_voice(int i, Batch& b, int from, int to) {
+    regs_[i * kVoiceStride + kEnvx] = 0;
+    regs_[i * kVoiceStride + kOutx] = 0;
+    stale_outx_ &= ~(1 << i);
+    if (b.write_count[i]) store_batch_writes(b, i, b.first_write(i, from), to - 1);
+}
+
+void Dsp::run_idle_voices(Batch& b, int from, int to) {
+    for (int i = 0; i < kVoices; ++i) run_silent_voice(i, b, from, to);
+}
+
 template <bool Plain>
 void Dsp::run_batch(int n, bool echo) {
     Batch b;
@@ -260,12 +274,16 @@ void Dsp::run_batch(int n, bool echo) {
     b.ring_length = std::max({static_cast<unsigned>(echo_length_), edl_length, 4u});
     if (echo_overlap_wait_ > 0) --echo_overlap_wait_;
     bool batched = n > 1 && !(echo_writes && echo_overlap_wait_ > 0);
-    b.guard = batched && echo_writes;
+    b.guard = batched && echo_writes && !idle;  // an idle voice reads no RAM
     b.echo_hit = false;
     batch_due_ = next_due_;
 
     alignas(16) int32_t outputs[2][kBatch];
     auto run_voices = [&](int from, int to) {
+        if (idle) {
+            run_idle_voices(b, from, to);
+            return;
+        }
         const int32_t* modulator = nullptr;
         for (int i = 0; i < kVoices; ++i) {
             int32_t* out = ((s.pmon >> (i + 1)) & 1) ? outputs[i & 1] : nullptr;
@@ -431,16 +449,10 @@ template <bool Plain>
     uint8_t* vr = &regs_[i * kVoiceStride];
     const int bit = 1 << i;
 
-    // A released voice at zero level makes no sound and does not move; unless it is
-    // being keyed on, only its read-back registers change.
     if (!((active_ | b.key_on_any) & bit)) {
-        vr[kEnvx] = 0;
-        vr[kOutx] = 0;
-        stale_outx_ &= ~bit;
         if (out)
             for (int k = from; k < to; ++k) out[k] = 0;
-        // Its own writes change nothing it makes meanwhile.
-        if (b.write_count[i]) store_batch_writes(b, i, b.first_write(i, from), to - 1);
+        run_silent_voice(i, b, from, to);
         return;
     }
 
