@@ -144,6 +144,13 @@ private:
     struct VoiceShared;
     // Key polling, the rate clock and noise of sample k of a batch.
     [[gnu::always_inline]] inline void poll_keys_and_clocks(Batch& b, int k, int flg);
+    // The same over all n samples of a batch in which no voice sounds or is keyed on,
+    // leaving the per-sample keys, rates and noise unset (no voice reads them).
+    void advance_idle_clocks(Batch& b, int n, int flg);
+    // Voice i over samples [from, to) of a batch while it is silent and not keyed on; all
+    // voices so, in a batch in which none sounds or is keyed on.
+    [[gnu::always_inline]] inline void run_silent_voice(int i, Batch& b, int from, int to);
+    void run_idle_voices(Batch& b, int from, int to);
     // n samples from next_due_ on; without `echo`, their voices only.
     template <bool Plain>
     void run_batch(int n, bool echo);

@@ -21,6 +21,13 @@ public:
         step(3, 5);
     }
 
+    // n ticks at once, for a run of samples on which no rate is asked.
+    void skip(uint32_t n) {
+        skip(1, 3, n);
+        skip(2, 4, n);
+        skip(3, 5, n);
+    }
+
     bool fires(unsigned rate) const { return fires(rate, count_); }
 
     // The counters as they stand, so that a run of samples can ask later which rates fired
@@ -40,6 +47,15 @@ private:
         count_[i] = old - 1;
         if ((old & 7) == 0)
             count_[i] -= 8 - group;  // skip the unused low-bit values of a short group
+    }
+
+    // The same as n steps: the counter runs through `group` values of its low bits for each
+    // value of the 29 bits above, so it is a count modulo group << 29.
+    void skip(int i, uint32_t group, uint32_t n) {
+        const uint64_t cycle = uint64_t(group) << 29;
+        uint64_t t = uint64_t(count_[i] >> 3) * group + (count_[i] & 7);
+        t = (t + cycle - n % cycle) % cycle;
+        count_[i] = uint32_t(t / group) << 3 | uint32_t(t % group);
     }
 
     // count_[0] never moves; rate 0 reads it and never fires.

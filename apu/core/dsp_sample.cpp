@@ -113,6 +113,12 @@ template <bool Echoed>
     }
 }
 
+// The noise generator's 15-bit shift register one step on.
+inline int next_noise(int noise) {
+    const int feedback = (noise << 13) ^ (noise << 14);
+    return (feedback & 0x4000) ^ (noise >> 1);
+}
+
 }  // namespace
 
 void Dsp::run_samples(int64_t count) {
@@ -162,13 +168,45 @@ inline void Dsp::poll_keys_and_clocks(Batch& b, int k, int flg) {
         b.keys_any |= key_on_ | key_off_;
     }
     rates_.tick();
-    if (rates_.fires(flg & 0x1F)) {
-        int feedback = (noise_ << 13) ^ (noise_ << 14);
-        noise_ = (feedback & 0x4000) ^ (noise_ >> 1);
-    }
+    if (rates_.fires(flg & 0x1F)) noise_ = next_noise(noise_);
     b.noise[k] = static_cast<int16_t>(noise_ * 2);
     b.rates[k] = rates_.counts();
     for (int c = 0; c < 4; ++c) b.sums[k][c] = 0;
+}
+
+void Dsp::advance_idle_clocks(Batch& b, int n, int flg) {
+    // Every other sample polls the keys: with none pending, each poll leaves KON acted on as
+    // nothing and takes KOFF as the register holds it (no key write falls in the batch).
+    if ((n + !key_sample_) / 2 > 0) {
+        key_on_ = 0;
+        key_off_ = regs_[kKoff];
+        b.keys_any |= key_off_;
+    }
+    key_sample_ ^= (n & 1) != 0;
+    const unsigned noise_rate = flg & 0x1F;
+    if (noise_rate == 0) {  // the noise never steps
+        rates_.skip(static_cast<uint32_t>(n));
+    } else {
+        for (int k = 0; k < n; ++k) {
+            rates_.tick();
+            if (rates_.fires(noise_rate)) noise_ = next_noise(noise_);
+        }
+    }
+    std::memset(b.sums, 0, sizeof b.sums[0] * n);
+}
+
+// A released voice at zero level makes no sound and does not move; unless it is being
+// keyed on, only its read-back registers change, and its own writes change nothing it makes
+// meanwhile.
+inline void Dsp::run_silent_voice(int i, Batch& b, int from, int to) {
+    regs_[i * kVoiceStride + kEnvx] = 0;
+    regs_[i * kVoiceStride + kOutx] = 0;
+    stale_outx_ &= ~(1 << i);
+    if (b.write_count[i]) store_batch_writes(b, i, b.first_write(i, from), to - 1);
+}
+
+void Dsp::run_idle_voices(Batch& b, int from, int to) {
+    for (int i = 0; i < kVoices; ++i) run_silent_voice(i, b, from, to);
 }
 
 template <bool Plain>
@@ -197,9 +235,13 @@ void Dsp::run_batch(int n, bool echo) {
             b.endx_clear = std::max(b.endx_clear, static_cast<int>(k));
     }
     const int flg = regs_[kFlg];
+    // With no voice sounding and none keyed on over the batch, the voices read none of the
+    // per-sample keys, rates and noise: only the state the polling leaves behind moves on.
+    const bool idle = !active_ && !key_on_pending_ && !b.write_count[Batch::kKeys];
+    if (idle) advance_idle_clocks(b, n, flg);
     // The polling runs in stretches between the key writes, so that no call breaks the loop.
     int key_write = 0;  // the key polling's next write
-    for (int k = 0; k < n;) {
+    for (int k = idle ? n : 0; k < n;) {
         const int stretch_end = std::min(n, b.write_sample(Batch::kKeys, key_write));
         if (k == stretch_end) {
             key_write = store_batch_writes(b, Batch::kKeys, key_write, k);
@@ -232,12 +274,16 @@ void Dsp::run_batch(int n, bool echo) {
     b.ring_length = std::max({static_cast<unsigned>(echo_length_), edl_length, 4u});
     if (echo_overlap_wait_ > 0) --echo_overlap_wait_;
     bool batched = n > 1 && !(echo_writes && echo_overlap_wait_ > 0);
-    b.guard = batched && echo_writes;
+    b.guard = batched && echo_writes && !idle;  // an idle voice reads no RAM
     b.echo_hit = false;
     batch_due_ = next_due_;
 
     alignas(16) int32_t outputs[2][kBatch];
     auto run_voices = [&](int from, int to) {
+        if (idle) {
+            run_idle_voices(b, from, to);
+            return;
+        }
         const int32_t* modulator = nullptr;
         for (int i = 0; i < kVoices; ++i) {
             int32_t* out = ((s.pmon >> (i + 1)) & 1) ? outputs[i & 1] : nullptr;
@@ -403,16 +449,10 @@ template <bool Plain>
     uint8_t* vr = &regs_[i * kVoiceStride];
     const int bit = 1 << i;
 
-    // A released voice at zero level makes no sound and does not move; unless it is
-    // being keyed on, only its read-back registers change.
     if (!((active_ | b.key_on_any) & bit)) {
-        vr[kEnvx] = 0;
-        vr[kOutx] = 0;
-        stale_outx_ &= ~bit;
         if (out)
             for (int k = from; k < to; ++k) out[k] = 0;
-        // Its own writes change nothing it makes meanwhile.
-        if (b.write_count[i]) store_batch_writes(b, i, b.first_write(i, from), to - 1);
+        run_silent_voice(i, b, from, to);
         return;
     }
 

@@ -60,4 +60,35 @@ TEST(DspRateClock, ResetStartsThePhasesAgain) {
     }
 }
 
+TEST(DspRateClock, SkippingTicksLeavesTheCountersAsTickingDoes) {
+    // From reset (whose first tick wraps a counter) and from later phases, runs of every
+    // length a batch takes and longer.
+    const struct {
+        long ticks_before;
+        uint32_t skipped;
+    } cases[] = {{0, 1}, {0, 2}, {0, 64}, {1, 3}, {5, 7}, {7, 8}, {13, 40},
+                 {100, 63}, {2047, 1}, {30719, 64}, {30720, 1000}, {12345, 30721}};
+    for (const auto& c : cases) {
+        DspRateClock ticked, skipped;
+        for (long i = 0; i < c.ticks_before; ++i) {
+            ticked.tick();
+            skipped.tick();
+        }
+        for (uint32_t i = 0; i < c.skipped; ++i) ticked.tick();
+        skipped.skip(c.skipped);
+        const DspRateClock::Counts want = ticked.counts(), got = skipped.counts();
+        for (int f = 0; f < 4; ++f)
+            EXPECT_EQ(got.count[f], want.count[f])
+                << "counter " << f << " after " << c.ticks_before << " + " << c.skipped;
+        // And they go on alike.
+        for (long i = 0; i < 100; ++i) {
+            ticked.tick();
+            skipped.tick();
+            for (int rate = 0; rate < 32; ++rate)
+                ASSERT_EQ(skipped.fires(rate), ticked.fires(rate))
+                    << "rate " << rate << " after " << c.ticks_before << " + " << c.skipped;
+        }
+    }
+}
+
 }  // namespace

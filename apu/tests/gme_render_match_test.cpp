@@ -122,6 +122,26 @@ const BuiltCase kBuiltCases[] = {
          b.preset(0x3D, 0x05).write(0x4C, 0x07);
          for (uint8_t rate = 0; rate < 32; rate += 3) b.write(0x6C, rate).wait_ms(60);
      }},
+    {"noise_note_after_silent_stretches",
+     [](SpcImageBuilder& b) {
+         // Between the notes no voice sounds, and the rate clock and the noise run on alone,
+         // at the noise rate of the stretch (0: the noise holds); each note must start from
+         // the clock phase and noise value the chip has reached.
+         b.preset(0x3D, 0x01);
+         const struct {
+             uint8_t rate;
+             int silent_ms;
+         } stretches[] = {{0x00, 37}, {0x1D, 50}, {0x00, 23}, {0x13, 41}, {0x1F, 29}, {0x00, 61}};
+         for (const auto& stretch : stretches)
+             b.write(0x6C, uint8_t(0x20 | stretch.rate))
+                 .wait_ms(stretch.silent_ms)
+                 .write(0x6C, 0x3A)
+                 .write(0x5C, 0x00)
+                 .write(0x4C, 0x01)
+                 .wait_ms(30)
+                 .write(0x5C, 0x01)
+                 .wait_ms(15);
+     }},
     {"pitch_modulation_chain",
      [](SpcImageBuilder& b) {
          // Voice 1 follows voice 0, voice 2 follows voice 1; bit 0 has no source.
