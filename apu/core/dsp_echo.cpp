@@ -106,6 +106,14 @@ template <bool Plain>
     return (e.flg & kFlgMute) ? 0 : out;
 }
 
+// How many of the last inputs, newest first, are zero on both sides (8: the histories
+// hold nothing but zeros).
+inline int quiet_inputs(const int16_t* left, const int16_t* right) {
+    int quiet = 0;
+    while (quiet < 8 && (left[7 - quiet] | right[7 - quiet]) == 0) ++quiet;
+    return quiet;
+}
+
 }  // namespace
 
 void Dsp::read_echo_frame(unsigned addr, int16_t in[2]) const {
@@ -189,7 +197,34 @@ void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
     std::memcpy(taps, fir_taps_, sizeof taps);
     int offset = echo_offset_, length = echo_length_;
     int64_t due = next_due_;
+    // The echo inputs that cannot reach the buffer: all of them unless it is stored.
+    const int32_t stored_inputs = e.stores ? -1 : 0;
+    int quiet = quiet_inputs(left, right);
     for (int k = 0; k < n; ++k, due += 32) {
+        if (quiet >= 8) {
+            // With only zeros in the histories, a frame of zeros read and echo inputs too
+            // small to store leave them so, and the unit stores zeros over the zeros: the
+            // stage only moves on and mixes the main sums. The full step takes the first
+            // sample that breaks this.
+            for (; k < n; ++k, due += 32) {
+                const unsigned addr = (start + offset) & 0xFFFF;
+                uint32_t in;
+                std::memcpy(&in, ram_ + addr, sizeof in);
+                const int32_t* sums = mix[k];
+                if (in | (((sums[2] >> 7) | (sums[3] >> 7)) & stored_inputs)) break;
+                if (ram_log_ && ram_log_->stored_since(static_cast<uint16_t>(addr), 4,
+                                                       static_cast<uint64_t>(due + kEchoReadTick[0])))
+                    break;
+                if (offset == 0) length = edl_length;
+                offset += 4;
+                if (offset >= length) offset = 0;
+                const uint32_t out = clamp16_pair(wrap_mul(sums[0], e.mvol_left) >> 14,
+                                                  wrap_mul(sums[1], e.mvol_right) >> 14);
+                const uint32_t heard = (e.flg & kFlgMute) ? 0 : out;
+                emit(low_half(heard), high_half(heard));
+            }
+            if (k == n) break;
+        }
         const unsigned addr = (start + offset) & 0xFFFF;
         if (offset == 0) length = edl_length;
         offset += 4;
@@ -202,6 +237,7 @@ void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
             run_echo_logged<Plain>(mix[k], addr);
             std::memcpy(left, echo_history_[0], sizeof left);
             std::memcpy(right, echo_history_[1], sizeof right);
+            quiet = quiet_inputs(left, right);
             continue;
         }
         uint8_t* frame = ram_ + addr;
@@ -211,6 +247,7 @@ void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
         const uint32_t out = echo_step<Plain>(e, left, right, taps, in, mix[k], stored);
         if (e.stores) std::memcpy(frame, &stored, sizeof stored);
         emit(low_half(out), high_half(out));
+        quiet = in ? 0 : quiet + 1;
     }
     std::memcpy(echo_history_[0], left, sizeof left);
     std::memcpy(echo_history_[1], right, sizeof right);
