@@ -54,7 +54,8 @@ TEST(DspEcho, BatchesAndSingleSamplesSoundTheSameWithEachOption) {
     }
 }
 
-// The stage skips most of its work while the filter holds only zeros and reads zeros: each
+// The stage skips most of its work while the histories hold one frame and the unit reads and
+// stores that frame again (zeros, or what feedback keeps of a ring): each
 // case runs one DSP in long catch-ups (whole batches) and one a sample at a time (the full
 // step), and the two must give the same sound and leave the same RAM.
 namespace {
@@ -133,6 +134,11 @@ void burst_mid_ring(std::vector<uint8_t>& ram) {
     for (int b = 0; b < 24; ++b) ram[kRing + 0x300 + b] = uint8_t(0x91 + 13 * b);
 }
 
+// -1 on both sides: the feedback the taps and EFB 0x50 make of it rounds to -1 again.
+void ring_of_minus_one(std::vector<uint8_t>& ram) {
+    std::fill(ram.begin() + kRing, ram.begin() + kRing + kRingBytes, uint8_t(0xFF));
+}
+
 }  // namespace
 
 TEST(DspEcho, QuietStretchesMatchTheFullStep) {
@@ -163,6 +169,19 @@ TEST(DspEcho, QuietStretchesMatchTheFullStep) {
           {32 * 1500 + 20, kRing + 0x400, 0x7E},
           {32 * 2100 + 1, kRing + 0x10, 0x12}},
          true},
+        {"ring held at -1, voice echoed later", 0, 0x50, 1, true, ring_of_minus_one, {}, true},
+        {"ring at -1 without feedback", 0, 0, 0, false, ring_of_minus_one, {}, true},
+        {"stores into the ring held at -1",
+         0,
+         0x50,
+         0,
+         false,
+         ring_of_minus_one,
+         {{32 * 195, kRing + 0x300, 0xFF},
+          {32 * 195 + 1, kRing + 0x301, 0x00},
+          {32 * 700 + 5, kRing + 0x2C8, 0x44},
+          {32 * 1500 + 20, kRing + 0x400, 0xFE}},
+         true},
         // Zeros over the burst after the unit read it: what it read must still be heard.
         {"burst cleared after its reads",
          0,
@@ -170,9 +189,12 @@ TEST(DspEcho, QuietStretchesMatchTheFullStep) {
          0,
          false,
          burst_mid_ring,
-         {{32 * 195, kRing + 0x300, 0}, {32 * 195 + 1, kRing + 0x301, 0},
-          {32 * 195 + 2, kRing + 0x302, 0}, {32 * 195 + 3, kRing + 0x303, 0},
-          {32 * 196 + 3, kRing + 0x305, 0}, {32 * 199, kRing + 0x310, 0}},
+         {{32 * 195, kRing + 0x300, 0},
+          {32 * 195 + 1, kRing + 0x301, 0},
+          {32 * 195 + 2, kRing + 0x302, 0},
+          {32 * 195 + 3, kRing + 0x303, 0},
+          {32 * 196 + 3, kRing + 0x305, 0},
+          {32 * 199, kRing + 0x310, 0}},
          true},
     };
     for (const auto& c : cases) {
@@ -190,8 +212,9 @@ TEST(DspEcho, QuietStretchesMatchTheFullStep) {
         EXPECT_GT(batched.dsp.frames_written(), 5000u) << c.name;
         EXPECT_EQ(batched.out, single.out) << c.name;
         EXPECT_EQ(batched.ram, single.ram) << c.name;
-        EXPECT_EQ(std::any_of(batched.out.begin(), batched.out.end(), [](int16_t s) { return s != 0; }),
-                  c.sounds)
+        EXPECT_EQ(
+            std::any_of(batched.out.begin(), batched.out.end(), [](int16_t s) { return s != 0; }),
+            c.sounds)
             << c.name;
     }
 }
