@@ -226,6 +226,13 @@ void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
     int64_t due = next_due_;
     // The echo sums that cannot reach the buffer: all of them unless it is stored.
     const int32_t stored_sums = e.stores ? -1 : 0;
+    // emit() of an output frame, stored whole.
+    auto put = [this](uint32_t frame) {
+        if (out_written_ < direct_capacity_)
+            std::memcpy(out_ + out_written_++ * 2, &frame, sizeof frame);  // left first, as RAM's
+        else
+            emit_to_carry(low_half(frame), high_half(frame));
+    };
     for (int k = 0; k < n;) {
         // Whether the histories hold one frame only is looked at every few samples: a
         // stretch that could be skipped starts at most that late.
@@ -254,7 +261,7 @@ void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
                     offset += 4;
                     if (offset >= length) offset = 0;
                     const uint32_t out = echo_output(e, sums[0], sums[1], echo_left, echo_right);
-                    emit(low_half(out), high_half(out));
+                    put(out);
                 }
                 if (k == n) break;
             }
@@ -281,7 +288,7 @@ void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
             uint32_t stored = 0;
             const uint32_t out = echo_step<Plain>(e, left, right, taps, in, mix[k], stored);
             if (e.stores) std::memcpy(frame, &stored, sizeof stored);
-            emit(low_half(out), high_half(out));
+            put(out);
         }
     }
     std::memcpy(echo_history_[0], left, sizeof left);
