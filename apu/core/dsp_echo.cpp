@@ -77,11 +77,11 @@ struct EchoFiltered {
 };
 
 template <bool Plain>
-[[gnu::always_inline]] inline EchoFiltered echo_filter(const EchoSettings& e, const int16_t* left,
-                                                       const int16_t* right, const int16_t* taps,
-                                                       uint32_t in) {
+[[gnu::always_inline]] inline EchoFiltered echo_filter(const EchoSettings& e,
+                                                       const DspFirHistory& history,
+                                                       const DspFirTaps& taps, uint32_t in) {
     int32_t fir_left = 0, fir_right = 0;
-    if (e.filters) dsp_fir_filter(left, right, taps, fir_left, fir_right);
+    if (e.filters) history.filter(taps, fir_left, fir_right);
 
     int32_t feedback_left = fir_left, feedback_right = fir_right;
     if (!Plain) {
@@ -116,28 +116,14 @@ inline uint32_t echo_output(const EchoSettings& e, int32_t main_left, int32_t ma
 // into the histories; returns the output frame and sets `stored`, the frame the buffer
 // gets when e.stores.
 template <bool Plain>
-[[gnu::always_inline]] inline uint32_t echo_step(const EchoSettings& e, int16_t* left,
-                                                 int16_t* right, const int16_t* taps, uint32_t in,
+[[gnu::always_inline]] inline uint32_t echo_step(const EchoSettings& e, DspFirHistory& history,
+                                                 const DspFirTaps& taps, uint32_t in,
                                                  const int32_t mix[4], uint32_t& stored) {
-    dsp_fir_push(left, low_half(in));
-    dsp_fir_push(right, high_half(in));
-    const EchoFiltered f = echo_filter<Plain>(e, left, right, taps, in);
+    history.push(low_half(in), high_half(in));
+    const EchoFiltered f = echo_filter<Plain>(e, history, taps, in);
     if (e.stores) stored = echo_store(e, f, mix[2], mix[3]);
     return echo_output(e, mix[0], mix[1], wrap_mul(f.left, e.evol_left),
                        wrap_mul(f.right, e.evol_right));
-}
-
-// How many of the last inputs, newest first, equal the newest on both sides (8: the
-// histories hold that frame only).
-inline int steady_inputs(const int16_t* left, const int16_t* right) {
-    int steady = 1;
-    while (steady < 8 && left[7 - steady] == left[7] && right[7 - steady] == right[7]) ++steady;
-    return steady;
-}
-
-inline uint32_t newest_frame(const int16_t* left, const int16_t* right) {
-    return static_cast<uint16_t>(left[7]) | static_cast<uint32_t>(static_cast<uint16_t>(right[7]))
-                                                << 16;
 }
 
 }  // namespace
@@ -172,8 +158,12 @@ void Dsp::echo_frame(const int32_t mix[4], unsigned addr) {
     }
     const EchoSettings e = echo_settings<Plain>(regs_, options_);
     uint32_t stored = 0;
-    const uint32_t out =
-        echo_step<Plain>(e, echo_history_[0], echo_history_[1], fir_taps_, in, mix, stored);
+    DspFirHistory history;
+    history.load(echo_history_[0], echo_history_[1]);
+    DspFirTaps taps;
+    taps.load(fir_taps_);
+    const uint32_t out = echo_step<Plain>(e, history, taps, in, mix, stored);
+    history.save(echo_history_[0], echo_history_[1]);
     if (e.stores) {
         if (Logged)
             store_echo_frame(addr, low_half(stored), high_half(stored));
@@ -218,10 +208,10 @@ void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
     const EchoSettings e = echo_settings<Plain>(regs_, options_);
     const unsigned start = regs_[kEsa] * 0x100u;
     const int edl_length = (regs_[kEdl] & 0x0F) * 0x800;
-    alignas(16) int16_t left[8], right[8], taps[8];
-    std::memcpy(left, echo_history_[0], sizeof left);
-    std::memcpy(right, echo_history_[1], sizeof right);
-    std::memcpy(taps, fir_taps_, sizeof taps);
+    DspFirHistory history;
+    history.load(echo_history_[0], echo_history_[1]);
+    DspFirTaps taps;
+    taps.load(fir_taps_);
     int offset = echo_offset_, length = echo_length_;
     int64_t due = next_due_;
     // The echo sums that cannot reach the buffer: all of them unless it is stored.
@@ -236,14 +226,14 @@ void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
     for (int k = 0; k < n;) {
         // Whether the histories hold one frame only is looked at every few samples: a
         // stretch that could be skipped starts at most that late.
-        const uint32_t held = newest_frame(left, right);
-        if (steady_inputs(left, right) == 8) {
+        const uint32_t held = history.newest();
+        if (history.holds_one_frame()) {
             // With one frame all through the histories, reading it again with echo sums too
             // small to store leaves the filter's result as it is; when the unit then stores
             // that same frame back (a ring of silence, or of what feedback leaves of it),
             // the stage only moves on and mixes the main sums. The full step takes the
             // first sample that breaks this.
-            const EchoFiltered f = echo_filter<Plain>(e, left, right, taps, held);
+            const EchoFiltered f = echo_filter<Plain>(e, history, taps, held);
             const int32_t echo_left = wrap_mul(f.left, e.evol_left);
             const int32_t echo_right = wrap_mul(f.right, e.evol_right);
             if (!e.stores || echo_store(e, f, 0, 0) == held) {
@@ -274,25 +264,22 @@ void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
             if (offset >= length) offset = 0;
             if (ram_log_ && ram_log_->stored_since(static_cast<uint16_t>(addr), 4,
                                                    static_cast<uint64_t>(due + kEchoReadTick[0]))) {
-                std::memcpy(echo_history_[0], left, sizeof left);
-                std::memcpy(echo_history_[1], right, sizeof right);
+                history.save(echo_history_[0], echo_history_[1]);
                 next_due_ = due;
                 run_echo_logged<Plain>(mix[k], addr);
-                std::memcpy(left, echo_history_[0], sizeof left);
-                std::memcpy(right, echo_history_[1], sizeof right);
+                history.load(echo_history_[0], echo_history_[1]);
                 continue;
             }
             uint8_t* frame = ram_ + addr;
             uint32_t in;
             std::memcpy(&in, frame, sizeof in);
             uint32_t stored = 0;
-            const uint32_t out = echo_step<Plain>(e, left, right, taps, in, mix[k], stored);
+            const uint32_t out = echo_step<Plain>(e, history, taps, in, mix[k], stored);
             if (e.stores) std::memcpy(frame, &stored, sizeof stored);
             put(out);
         }
     }
-    std::memcpy(echo_history_[0], left, sizeof left);
-    std::memcpy(echo_history_[1], right, sizeof right);
+    history.save(echo_history_[0], echo_history_[1]);
     echo_offset_ = offset;
     echo_length_ = length;
     next_due_ = due;
