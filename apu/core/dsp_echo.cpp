@@ -237,21 +237,41 @@ void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
             const int32_t echo_left = wrap_mul(f.left, e.evol_left);
             const int32_t echo_right = wrap_mul(f.right, e.evol_right);
             if (!e.stores || echo_store(e, f, 0, 0) == held) {
-                for (; k < n; ++k, due += 32) {
+                const uint32_t silent = echo_output(e, 0, 0, echo_left, echo_right);
+                while (k < n) {
+                    // A stretch of the ring that lies in order in RAM.
+                    const int stretch_length = offset == 0 ? edl_length : length;
                     const unsigned addr = (start + offset) & 0xFFFF;
-                    uint32_t in;
-                    std::memcpy(&in, ram_ + addr, sizeof in);
-                    const int32_t* sums = mix[k];
-                    if ((in ^ held) | (((sums[2] >> 7) | (sums[3] >> 7)) & stored_sums)) break;
-                    if (ram_log_ &&
-                        ram_log_->stored_since(static_cast<uint16_t>(addr), 4,
-                                               static_cast<uint64_t>(due + kEchoReadTick[0])))
-                        break;
-                    if (offset == 0) length = edl_length;
-                    offset += 4;
-                    if (offset >= length) offset = 0;
-                    const uint32_t out = echo_output(e, sums[0], sums[1], echo_left, echo_right);
-                    put(out);
+                    const int frames = std::min(
+                        {n - k, stretch_length > offset ? (stretch_length - offset) / 4 : 1,
+                         static_cast<int>((0x10000 - addr) / 4)});
+                    const uint8_t* frame = ram_ + addr;
+                    int done = 0;
+                    for (; done < frames; ++done, frame += 4) {
+                        const unsigned at = addr + 4 * done;
+                        // No store the rest of the line holds for a read at this cycle: none
+                        // for the later reads of its other frames either.
+                        if (ram_log_ && (done == 0 || (at & 63) == 0) &&
+                            ram_log_->stored_since(
+                                static_cast<uint16_t>(at), 64 - (at & 63),
+                                static_cast<uint64_t>(due + 32 * done + kEchoReadTick[0])))
+                            break;
+                        uint32_t in;
+                        std::memcpy(&in, frame, sizeof in);
+                        const int32_t* sums = mix[k + done];
+                        if ((in ^ held) | (((sums[2] >> 7) | (sums[3] >> 7)) & stored_sums)) break;
+                        put((sums[0] | sums[1])
+                                ? echo_output(e, sums[0], sums[1], echo_left, echo_right)
+                                : silent);
+                    }
+                    if (done > 0) {
+                        length = stretch_length;
+                        offset += 4 * done;
+                        if (offset >= length) offset = 0;
+                        k += done;
+                        due += 32 * done;
+                    }
+                    if (done < frames) break;
                 }
                 if (k == n) break;
             }

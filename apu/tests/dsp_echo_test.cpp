@@ -130,8 +130,15 @@ void base_registers(uint8_t (&regs)[128]) {
     for (int t = 0; t < 8; ++t) regs[kFir + 0x10 * t] = uint8_t(taps[t]);
 }
 
+void burst_at(std::vector<uint8_t>& ram, int offset) {
+    for (int b = 0; b < 24; ++b) ram[kRing + offset + b] = uint8_t(0x91 + 13 * b);
+}
 void burst_mid_ring(std::vector<uint8_t>& ram) {
-    for (int b = 0; b < 24; ++b) ram[kRing + 0x300 + b] = uint8_t(0x91 + 13 * b);
+    burst_at(ram, 0x300);
+}
+// In a later line of the frames one batch reads.
+void burst_mid_batch(std::vector<uint8_t>& ram) {
+    burst_at(ram, 0x340);
 }
 
 // -1 on both sides: the feedback the taps and EFB 0x50 make of it rounds to -1 again.
@@ -195,6 +202,17 @@ TEST(DspEcho, QuietStretchesMatchTheFullStep) {
           {32 * 195 + 3, kRing + 0x303, 0},
           {32 * 196 + 3, kRing + 0x305, 0},
           {32 * 199, kRing + 0x310, 0}},
+         true},
+        {"burst cleared after its reads, mid-batch",
+         0,
+         0x50,
+         0,
+         false,
+         burst_mid_batch,
+         {{32 * 211, kRing + 0x340, 0},
+          {32 * 211 + 1, kRing + 0x341, 0},
+          {32 * 211 + 2, kRing + 0x342, 0},
+          {32 * 211 + 3, kRing + 0x343, 0}},
          true},
     };
     for (const auto& c : cases) {
