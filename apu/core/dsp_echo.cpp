@@ -246,24 +246,44 @@ void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
                         {n - k, stretch_length > offset ? (stretch_length - offset) / 4 : 1,
                          static_cast<int>((0x10000 - addr) / 4)});
                     const uint8_t* frame = ram_ + addr;
+                    const RamWriteLog* log = ram_log_;
+                    // Frames go straight to the output while it has room (as emit()).
+                    int16_t* const out = out_;
+                    size_t written = out_written_;
                     int done = 0;
-                    for (; done < frames; ++done, frame += 4) {
+                    while (done < frames) {
+                        // The frames of the stretch in this 64-byte line: no store the rest
+                        // of the line holds for the first one's read means none for the
+                        // later reads of the others either.
                         const unsigned at = addr + 4 * done;
-                        // No store the rest of the line holds for a read at this cycle: none
-                        // for the later reads of its other frames either.
-                        if (ram_log_ && (done == 0 || (at & 63) == 0) &&
-                            ram_log_->stored_since(
-                                static_cast<uint16_t>(at), 64 - (at & 63),
-                                static_cast<uint64_t>(due + 32 * done + kEchoReadTick[0])))
+                        const int line_end =
+                            std::min(frames, done + static_cast<int>((64 - (at & 63)) / 4));
+                        if (log && log->stored_since(
+                                       static_cast<uint16_t>(at), 64 - (at & 63),
+                                       static_cast<uint64_t>(due + 32 * done + kEchoReadTick[0])))
                             break;
-                        uint32_t in;
-                        std::memcpy(&in, frame, sizeof in);
-                        const int32_t* sums = mix[k + done];
-                        if ((in ^ held) | (((sums[2] >> 7) | (sums[3] >> 7)) & stored_sums)) break;
-                        put((sums[0] | sums[1])
-                                ? echo_output(e, sums[0], sums[1], echo_left, echo_right)
-                                : silent);
+                        int j = done;
+                        for (; j < line_end; ++j) {
+                            uint32_t in;
+                            std::memcpy(&in, frame + 4 * j, sizeof in);
+                            const int32_t* sums = mix[k + j];
+                            if ((in ^ held) | (((sums[2] >> 7) | (sums[3] >> 7)) & stored_sums))
+                                break;
+                            const uint32_t heard =
+                                (sums[0] | sums[1])
+                                    ? echo_output(e, sums[0], sums[1], echo_left, echo_right)
+                                    : silent;
+                            if (written < direct_capacity_) {
+                                std::memcpy(out + written++ * 2, &heard, sizeof heard);
+                            } else {
+                                out_written_ = written;
+                                emit_to_carry(low_half(heard), high_half(heard));
+                            }
+                        }
+                        done = j;
+                        if (j < line_end) break;
                     }
+                    out_written_ = written;
                     if (done > 0) {
                         length = stretch_length;
                         offset += 4 * done;
