@@ -239,12 +239,18 @@ void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
             if (!e.stores || echo_store(e, f, 0, 0) == held) {
                 const uint32_t silent = echo_output(e, 0, 0, echo_left, echo_right);
                 while (k < n) {
-                    // A stretch of the ring that lies in order in RAM.
+                    // A stretch of the ring that lies in order in RAM, or one frame over
+                    // and over when EDL is 0.
                     const int stretch_length = offset == 0 ? edl_length : length;
                     const unsigned addr = (start + offset) & 0xFFFF;
-                    const int frames = std::min(
-                        {n - k, stretch_length > offset ? (stretch_length - offset) / 4 : 1,
-                         static_cast<int>((0x10000 - addr) / 4)});
+                    const bool one_frame = offset == 0 && edl_length == 0;
+                    const int step = one_frame ? 0 : 4;
+                    const int frames =
+                        one_frame
+                            ? n - k
+                            : std::min({n - k,
+                                        stretch_length > offset ? (stretch_length - offset) / 4 : 1,
+                                        static_cast<int>((0x10000 - addr) / 4)});
                     const uint8_t* frame = ram_ + addr;
                     const RamWriteLog* log = ram_log_;
                     // Frames go straight to the output while it has room (as emit()).
@@ -252,20 +258,22 @@ void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
                     size_t written = out_written_;
                     int done = 0;
                     while (done < frames) {
-                        // The frames of the stretch in this 64-byte line: no store the rest
-                        // of the line holds for the first one's read means none for the
-                        // later reads of the others either.
-                        const unsigned at = addr + 4 * done;
+                        // The frames of the stretch in this 64-byte line: no store they hold
+                        // for the first one's read means none for the later reads either.
+                        const unsigned at = addr + step * done;
                         const int line_end =
-                            std::min(frames, done + static_cast<int>((64 - (at & 63)) / 4));
-                        if (log && log->stored_since(
-                                       static_cast<uint16_t>(at), 64 - (at & 63),
-                                       static_cast<uint64_t>(due + 32 * done + kEchoReadTick[0])))
+                            one_frame
+                                ? frames
+                                : std::min(frames, done + static_cast<int>((64 - (at & 63)) / 4));
+                        if (log &&
+                            log->stored_since(
+                                static_cast<uint16_t>(at), one_frame ? 4 : 4 * (line_end - done),
+                                static_cast<uint64_t>(due + 32 * done + kEchoReadTick[0])))
                             break;
                         int j = done;
                         for (; j < line_end; ++j) {
                             uint32_t in;
-                            std::memcpy(&in, frame + 4 * j, sizeof in);
+                            std::memcpy(&in, frame + step * j, sizeof in);
                             const int32_t* sums = mix[k + j];
                             if ((in ^ held) | (((sums[2] >> 7) | (sums[3] >> 7)) & stored_sums))
                                 break;
@@ -286,7 +294,7 @@ void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
                     out_written_ = written;
                     if (done > 0) {
                         length = stretch_length;
-                        offset += 4 * done;
+                        offset += step * done;
                         if (offset >= length) offset = 0;
                         k += done;
                         due += 32 * done;

@@ -189,6 +189,18 @@ TEST(DspEcho, QuietStretchesMatchTheFullStep) {
           {32 * 700 + 5, kRing + 0x2C8, 0x44},
           {32 * 1500 + 20, kRing + 0x400, 0xFE}},
          true},
+        {"stores into the ring's first frame",
+         0,
+         0x50,
+         0,
+         false,
+         ring_of_minus_one,
+         {{32 * 195 + 3, kRing, 0},
+          {32 * 195 + 4, kRing + 1, 0},
+          {32 * 195 + 5, kRing + 2, 0},
+          {32 * 195 + 6, kRing + 3, 0},
+          {32 * 900 + 9, kRing + 1, 0x12}},
+         true},
         // Zeros over the burst after the unit read it: what it read must still be heard.
         {"burst cleared after its reads",
          0,
@@ -215,24 +227,31 @@ TEST(DspEcho, QuietStretchesMatchTheFullStep) {
           {32 * 211 + 3, kRing + 0x343, 0}},
          true},
     };
+    // Each case also over a ring of one frame (EDL 0), read and stored again every sample.
     for (const auto& c : cases) {
-        uint8_t regs[128] = {};
-        base_registers(regs);
-        regs[kFlg] = c.flg;
-        regs[kEfb] = c.efb;
-        regs[kEon] = c.eon;
-        std::vector<RegWrite> writes;
-        if (c.key_on_later) writes.push_back({kEnd / 3 + 7, kKon, 0x01});
-        EchoWorld batched(regs, c.fill), single(regs, c.fill);
-        run(batched, kEnd, 32 * 200, c.stores, writes);
-        run(single, kEnd, 32, c.stores, writes);
-        ASSERT_EQ(batched.dsp.frames_written(), single.dsp.frames_written()) << c.name;
-        EXPECT_GT(batched.dsp.frames_written(), 5000u) << c.name;
-        EXPECT_EQ(batched.out, single.out) << c.name;
-        EXPECT_EQ(batched.ram, single.ram) << c.name;
-        EXPECT_EQ(
-            std::any_of(batched.out.begin(), batched.out.end(), [](int16_t s) { return s != 0; }),
-            c.sounds)
-            << c.name;
+        for (const int edl : {1, 0}) {
+            uint8_t regs[128] = {};
+            base_registers(regs);
+            regs[kFlg] = c.flg;
+            regs[kEfb] = c.efb;
+            regs[kEon] = c.eon;
+            regs[kEdl] = uint8_t(edl);
+            std::vector<RegWrite> writes;
+            if (c.key_on_later) writes.push_back({kEnd / 3 + 7, kKon, 0x01});
+            EchoWorld batched(regs, c.fill), single(regs, c.fill);
+            run(batched, kEnd, 32 * 200, c.stores, writes);
+            run(single, kEnd, 32, c.stores, writes);
+            ASSERT_EQ(batched.dsp.frames_written(), single.dsp.frames_written())
+                << c.name << ", EDL " << edl;
+            EXPECT_GT(batched.dsp.frames_written(), 5000u) << c.name << ", EDL " << edl;
+            EXPECT_EQ(batched.out, single.out) << c.name << ", EDL " << edl;
+            EXPECT_EQ(batched.ram, single.ram) << c.name << ", EDL " << edl;
+            if (edl == 1) {
+                EXPECT_EQ(std::any_of(batched.out.begin(), batched.out.end(),
+                                      [](int16_t s) { return s != 0; }),
+                          c.sounds)
+                    << c.name;
+            }
+        }
     }
 }
