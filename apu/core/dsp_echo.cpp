@@ -1,6 +1,7 @@
 // The echo stage of a sample: the echo buffer's frame read back through the eight-tap FIR
 // filter, the new frame stored with feedback, and the main and echo volumes mixed into the
 // output sample.
+#include <algorithm>
 #include <cstring>
 
 #include "dsp.h"
@@ -69,41 +70,60 @@ EchoSettings echo_settings(const uint8_t* regs, const SynthesisOptions& options)
     return e;
 }
 
-// One sample of the stage: the frame `in` read from the buffer (left in the low half) goes
-// into the histories; returns the output frame and sets `stored`, the frame the buffer
-// gets when e.stores.
-template <bool Plain>
-[[gnu::always_inline]] inline uint32_t echo_step(const EchoSettings& e, int16_t* left,
-                                                 int16_t* right, const int16_t* taps,
-                                                 uint32_t in, const int32_t mix[4],
-                                                 uint32_t& stored) {
-    const int in_left = low_half(in);
-    const int in_right = high_half(in);
-    dsp_fir_push(left, in_left);
-    dsp_fir_push(right, in_right);
+// The filter's result from the histories (with the newest input `in` in them): what goes
+// to the output and what is fed back.
+struct EchoFiltered {
+    int32_t left, right, feedback_left, feedback_right;
+};
 
+template <bool Plain>
+[[gnu::always_inline]] inline EchoFiltered echo_filter(const EchoSettings& e,
+                                                       const DspFirHistory& history,
+                                                       const DspFirTaps& taps, uint32_t in) {
     int32_t fir_left = 0, fir_right = 0;
-    if (e.filters) dsp_fir_filter(left, right, taps, fir_left, fir_right);
+    if (e.filters) history.filter(taps, fir_left, fir_right);
 
     int32_t feedback_left = fir_left, feedback_right = fir_right;
     if (!Plain) {
         if (e.no_fir) {
-            feedback_left = fir_left = in_left * 128;
-            feedback_right = fir_right = in_right * 128;
+            feedback_left = fir_left = low_half(in) * 128;
+            feedback_right = fir_right = high_half(in) * 128;
         }
         if (e.crosstalk != 32768) cross_feedback(feedback_left, feedback_right, e.crosstalk);
         if (e.no_echo) fir_left = fir_right = 0;
     }
+    return {fir_left, fir_right, feedback_left, feedback_right};
+}
 
-    if (e.stores)
-        stored = clamp16_pair((mix[2] >> 7) + (wrap_mul(feedback_left, e.efb) >> 14),
-                              (mix[3] >> 7) + (wrap_mul(feedback_right, e.efb) >> 14));
+// The frame the buffer gets: the echo sums (`echo_left`, `echo_right`, 7 bits down) with
+// the feedback.
+inline uint32_t echo_store(const EchoSettings& e, const EchoFiltered& f, int32_t echo_left,
+                           int32_t echo_right) {
+    return clamp16_pair((echo_left >> 7) + (wrap_mul(f.feedback_left, e.efb) >> 14),
+                        (echo_right >> 7) + (wrap_mul(f.feedback_right, e.efb) >> 14));
+}
 
+// The output frame from the main sums and the filter's part (after EVOL).
+inline uint32_t echo_output(const EchoSettings& e, int32_t main_left, int32_t main_right,
+                            int32_t echo_left, int32_t echo_right) {
     const uint32_t out =
-        clamp16_pair(wrap_add(wrap_mul(mix[0], e.mvol_left), wrap_mul(fir_left, e.evol_left)) >> 14,
-                     wrap_add(wrap_mul(mix[1], e.mvol_right), wrap_mul(fir_right, e.evol_right)) >>
-                         14);
+        clamp16_pair(wrap_add(wrap_mul(main_left, e.mvol_left), echo_left) >> 14,
+                     wrap_add(wrap_mul(main_right, e.mvol_right), echo_right) >> 14);
     return (e.flg & kFlgMute) ? 0 : out;
+}
+
+// One sample of the stage: the frame `in` read from the buffer (left in the low half) goes
+// into the histories; returns the output frame and sets `stored`, the frame the buffer
+// gets when e.stores.
+template <bool Plain>
+[[gnu::always_inline]] inline uint32_t echo_step(const EchoSettings& e, DspFirHistory& history,
+                                                 const DspFirTaps& taps, uint32_t in,
+                                                 const int32_t mix[4], uint32_t& stored) {
+    history.push(low_half(in), high_half(in));
+    const EchoFiltered f = echo_filter<Plain>(e, history, taps, in);
+    if (e.stores) stored = echo_store(e, f, mix[2], mix[3]);
+    return echo_output(e, mix[0], mix[1], wrap_mul(f.left, e.evol_left),
+                       wrap_mul(f.right, e.evol_right));
 }
 
 }  // namespace
@@ -131,14 +151,19 @@ void Dsp::echo_frame(const int32_t mix[4], unsigned addr) {
     if (Logged) {
         int16_t both[2];
         read_echo_frame(addr, both);
-        in = static_cast<uint16_t>(both[0]) | static_cast<uint32_t>(static_cast<uint16_t>(both[1])) << 16;
+        in = static_cast<uint16_t>(both[0]) | static_cast<uint32_t>(static_cast<uint16_t>(both[1]))
+                                                  << 16;
     } else {
         std::memcpy(&in, frame, sizeof in);  // little-endian, as the DSP's
     }
     const EchoSettings e = echo_settings<Plain>(regs_, options_);
     uint32_t stored = 0;
-    const uint32_t out = echo_step<Plain>(e, echo_history_[0], echo_history_[1], fir_taps_, in,
-                                          mix, stored);
+    DspFirHistory history;
+    history.load(echo_history_[0], echo_history_[1]);
+    DspFirTaps taps;
+    taps.load(fir_taps_);
+    const uint32_t out = echo_step<Plain>(e, history, taps, in, mix, stored);
+    history.save(echo_history_[0], echo_history_[1]);
     if (e.stores) {
         if (Logged)
             store_echo_frame(addr, low_half(stored), high_half(stored));
@@ -183,37 +208,126 @@ void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
     const EchoSettings e = echo_settings<Plain>(regs_, options_);
     const unsigned start = regs_[kEsa] * 0x100u;
     const int edl_length = (regs_[kEdl] & 0x0F) * 0x800;
-    alignas(16) int16_t left[8], right[8], taps[8];
-    std::memcpy(left, echo_history_[0], sizeof left);
-    std::memcpy(right, echo_history_[1], sizeof right);
-    std::memcpy(taps, fir_taps_, sizeof taps);
+    DspFirHistory history;
+    history.load(echo_history_[0], echo_history_[1]);
+    DspFirTaps taps;
+    taps.load(fir_taps_);
     int offset = echo_offset_, length = echo_length_;
     int64_t due = next_due_;
-    for (int k = 0; k < n; ++k, due += 32) {
-        const unsigned addr = (start + offset) & 0xFFFF;
-        if (offset == 0) length = edl_length;
-        offset += 4;
-        if (offset >= length) offset = 0;
-        if (ram_log_ && ram_log_->stored_since(static_cast<uint16_t>(addr), 4,
-                                               static_cast<uint64_t>(due + kEchoReadTick[0]))) {
-            std::memcpy(echo_history_[0], left, sizeof left);
-            std::memcpy(echo_history_[1], right, sizeof right);
-            next_due_ = due;
-            run_echo_logged<Plain>(mix[k], addr);
-            std::memcpy(left, echo_history_[0], sizeof left);
-            std::memcpy(right, echo_history_[1], sizeof right);
-            continue;
+    // The echo sums that cannot reach the buffer: all of them unless it is stored.
+    const int32_t stored_sums = e.stores ? -1 : 0;
+    // emit() of an output frame, stored whole.
+    auto put = [this](uint32_t frame) {
+        if (out_written_ < direct_capacity_)
+            std::memcpy(out_ + out_written_++ * 2, &frame, sizeof frame);  // left first, as RAM's
+        else
+            emit_to_carry(low_half(frame), high_half(frame));
+    };
+    for (int k = 0; k < n;) {
+        // Whether the histories hold one frame only is looked at every few samples: a
+        // stretch that could be skipped starts at most that late.
+        const uint32_t held = history.newest();
+        if (history.holds_one_frame()) {
+            // With one frame all through the histories, reading it again with echo sums too
+            // small to store leaves the filter's result as it is; when the unit then stores
+            // that same frame back (a ring of silence, or of what feedback leaves of it),
+            // the stage only moves on and mixes the main sums. The full step takes the
+            // first sample that breaks this.
+            const EchoFiltered f = echo_filter<Plain>(e, history, taps, held);
+            const int32_t echo_left = wrap_mul(f.left, e.evol_left);
+            const int32_t echo_right = wrap_mul(f.right, e.evol_right);
+            if (!e.stores || echo_store(e, f, 0, 0) == held) {
+                const uint32_t silent = echo_output(e, 0, 0, echo_left, echo_right);
+                while (k < n) {
+                    // A stretch of the ring that lies in order in RAM, or one frame over
+                    // and over when EDL is 0.
+                    const int stretch_length = offset == 0 ? edl_length : length;
+                    const unsigned addr = (start + offset) & 0xFFFF;
+                    const bool one_frame = offset == 0 && edl_length == 0;
+                    const int step = one_frame ? 0 : 4;
+                    const int frames =
+                        one_frame
+                            ? n - k
+                            : std::min({n - k,
+                                        stretch_length > offset ? (stretch_length - offset) / 4 : 1,
+                                        static_cast<int>((0x10000 - addr) / 4)});
+                    const uint8_t* frame = ram_ + addr;
+                    const RamWriteLog* log = ram_log_;
+                    // Frames go straight to the output while it has room (as emit()).
+                    int16_t* const out = out_;
+                    size_t written = out_written_;
+                    int done = 0;
+                    while (done < frames) {
+                        // The frames of the stretch in this 64-byte line: no store they hold
+                        // for the first one's read means none for the later reads either.
+                        const unsigned at = addr + step * done;
+                        const int line_end =
+                            one_frame
+                                ? frames
+                                : std::min(frames, done + static_cast<int>((64 - (at & 63)) / 4));
+                        if (log &&
+                            log->stored_since(
+                                static_cast<uint16_t>(at), one_frame ? 4 : 4 * (line_end - done),
+                                static_cast<uint64_t>(due + 32 * done + kEchoReadTick[0])))
+                            break;
+                        int j = done;
+                        for (; j < line_end; ++j) {
+                            uint32_t in;
+                            std::memcpy(&in, frame + step * j, sizeof in);
+                            const int32_t* sums = mix[k + j];
+                            if ((in ^ held) | (((sums[2] >> 7) | (sums[3] >> 7)) & stored_sums))
+                                break;
+                            const uint32_t heard =
+                                (sums[0] | sums[1])
+                                    ? echo_output(e, sums[0], sums[1], echo_left, echo_right)
+                                    : silent;
+                            if (written < direct_capacity_) {
+                                std::memcpy(out + written++ * 2, &heard, sizeof heard);
+                            } else {
+                                out_written_ = written;
+                                emit_to_carry(low_half(heard), high_half(heard));
+                            }
+                        }
+                        done = j;
+                        if (j < line_end) break;
+                    }
+                    out_written_ = written;
+                    if (done > 0) {
+                        length = stretch_length;
+                        offset += step * done;
+                        if (offset >= length) offset = 0;
+                        k += done;
+                        due += 32 * done;
+                    }
+                    if (done < frames) break;
+                }
+                if (k == n) break;
+            }
         }
-        uint8_t* frame = ram_ + addr;
-        uint32_t in;
-        std::memcpy(&in, frame, sizeof in);
-        uint32_t stored = 0;
-        const uint32_t out = echo_step<Plain>(e, left, right, taps, in, mix[k], stored);
-        if (e.stores) std::memcpy(frame, &stored, sizeof stored);
-        emit(low_half(out), high_half(out));
+        const int block_end = std::min(n, k + 8);
+        for (; k < block_end; ++k, due += 32) {
+            const unsigned addr = (start + offset) & 0xFFFF;
+            if (offset == 0) length = edl_length;
+            offset += 4;
+            if (offset >= length) offset = 0;
+            if (ram_log_ && ram_log_->stored_since(static_cast<uint16_t>(addr), 4,
+                                                   static_cast<uint64_t>(due + kEchoReadTick[0]))) {
+                history.save(echo_history_[0], echo_history_[1]);
+                next_due_ = due;
+                run_echo_logged<Plain>(mix[k], addr);
+                history.load(echo_history_[0], echo_history_[1]);
+                continue;
+            }
+            uint8_t* frame = ram_ + addr;
+            uint32_t in;
+            std::memcpy(&in, frame, sizeof in);
+            uint32_t stored = 0;
+            const uint32_t out = echo_step<Plain>(e, history, taps, in, mix[k], stored);
+            if (e.stores) std::memcpy(frame, &stored, sizeof stored);
+            put(out);
+        }
     }
-    std::memcpy(echo_history_[0], left, sizeof left);
-    std::memcpy(echo_history_[1], right, sizeof right);
+    history.save(echo_history_[0], echo_history_[1]);
     echo_offset_ = offset;
     echo_length_ = length;
     next_due_ = due;

@@ -4,40 +4,107 @@
 
 #include "dsp_arithmetic.h"
 
-
-// Moves a channel's eight last inputs (oldest first, 16-byte aligned) on by one: the oldest
-// leaves, `sample` comes in last. Stored whole, so that the filter's wide read of it right
-// after comes from the store at once instead of waiting for a narrow store to land.
-inline void dsp_fir_push(int16_t* history, int sample) {
+// The FIR registers, sign-extended, weighing the inputs oldest first.
+struct DspFirTaps {
 #ifdef DSP_SSE2
-    __m128i* at = reinterpret_cast<__m128i*>(history);
-    _mm_store_si128(at, _mm_insert_epi16(_mm_srli_si128(_mm_load_si128(at), 2), sample, 7));
-#else
-    for (int i = 0; i < 7; ++i) history[i] = history[i + 1];
-    history[7] = static_cast<int16_t>(sample);
-#endif
-}
-
-// `left` and `right` are eight inputs each (16-byte aligned), oldest first, weighed by `taps` 0..7 in turn.
-// Every product and sum fits 32 bits, so the order of the additions does not matter.
-inline void dsp_fir_filter(const int16_t* left, const int16_t* right, const int16_t* taps,
-                           int32_t& out_left, int32_t& out_right) {
-#ifdef DSP_SSE2
-    const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(taps));
-    const __m128i l = _mm_madd_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(left)), c);
-    const __m128i r = _mm_madd_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(right)), c);
-    // Four partial sums per side: interleave, fold twice, left ends in lane 0, right in 1.
-    __m128i s = _mm_add_epi32(_mm_unpacklo_epi32(l, r), _mm_unpackhi_epi32(l, r));
-    s = _mm_add_epi32(s, _mm_srli_si128(s, 8));
-    out_left = _mm_cvtsi128_si32(s);
-    out_right = _mm_cvtsi128_si32(_mm_srli_si128(s, 4));
-#else
-    int32_t l = 0, r = 0;
-    for (int tap = 0; tap < 8; ++tap) {
-        l += left[tap] * taps[tap];
-        r += right[tap] * taps[tap];
+    __m128i taps;
+    void load(const int16_t* from) {
+        taps = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
     }
-    out_left = l;
-    out_right = r;
+#else
+    int16_t taps[8];
+    void load(const int16_t* from) {
+        for (int i = 0; i < 8; ++i) taps[i] = from[i];
+    }
 #endif
-}
+};
+
+// Both channels' eight last inputs, oldest first. Held in two registers where SSE2 has
+// them, so that a loop over samples keeps them there instead of storing and reloading.
+class DspFirHistory {
+public:
+    void load(const int16_t* left, const int16_t* right) {
+#ifdef DSP_SSE2
+        left_ = _mm_loadu_si128(reinterpret_cast<const __m128i*>(left));
+        right_ = _mm_loadu_si128(reinterpret_cast<const __m128i*>(right));
+#else
+        for (int i = 0; i < 8; ++i) left_[i] = left[i], right_[i] = right[i];
+#endif
+    }
+    void save(int16_t* left, int16_t* right) const {
+#ifdef DSP_SSE2
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(left), left_);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(right), right_);
+#else
+        for (int i = 0; i < 8; ++i) left[i] = left_[i], right[i] = right_[i];
+#endif
+    }
+
+    // The oldest inputs leave, these come in last.
+    void push(int left, int right) {
+#ifdef DSP_SSE2
+        left_ = _mm_insert_epi16(_mm_srli_si128(left_, 2), left, 7);
+        right_ = _mm_insert_epi16(_mm_srli_si128(right_, 2), right, 7);
+#else
+        for (int i = 0; i < 7; ++i) left_[i] = left_[i + 1], right_[i] = right_[i + 1];
+        left_[7] = static_cast<int16_t>(left);
+        right_[7] = static_cast<int16_t>(right);
+#endif
+    }
+
+    // The newest inputs, left in the low half.
+    uint32_t newest() const {
+#ifdef DSP_SSE2
+        return static_cast<uint32_t>(_mm_extract_epi16(left_, 7)) |
+               static_cast<uint32_t>(_mm_extract_epi16(right_, 7)) << 16;
+#else
+        return static_cast<uint16_t>(left_[7]) |
+               static_cast<uint32_t>(static_cast<uint16_t>(right_[7])) << 16;
+#endif
+    }
+
+    // Whether all eight inputs of each side are its newest.
+    bool holds_one_frame() const {
+#ifdef DSP_SSE2
+        const auto spread = [](__m128i v) {  // lane 7 into every lane
+            const __m128i high = _mm_shufflehi_epi16(v, 0xFF);
+            return _mm_unpackhi_epi64(high, high);
+        };
+        const __m128i same = _mm_and_si128(_mm_cmpeq_epi16(left_, spread(left_)),
+                                           _mm_cmpeq_epi16(right_, spread(right_)));
+        return _mm_movemask_epi8(same) == 0xFFFF;
+#else
+        for (int i = 0; i < 7; ++i)
+            if (left_[i] != left_[7] || right_[i] != right_[7]) return false;
+        return true;
+#endif
+    }
+
+    // Every product and sum fits 32 bits, so the order of the additions does not matter.
+    void filter(const DspFirTaps& t, int32_t& out_left, int32_t& out_right) const {
+#ifdef DSP_SSE2
+        const __m128i l = _mm_madd_epi16(left_, t.taps);
+        const __m128i r = _mm_madd_epi16(right_, t.taps);
+        // Four partial sums per side: interleave, fold twice, left ends in lane 0, right in 1.
+        __m128i s = _mm_add_epi32(_mm_unpacklo_epi32(l, r), _mm_unpackhi_epi32(l, r));
+        s = _mm_add_epi32(s, _mm_srli_si128(s, 8));
+        out_left = _mm_cvtsi128_si32(s);
+        out_right = _mm_cvtsi128_si32(_mm_srli_si128(s, 4));
+#else
+        int32_t l = 0, r = 0;
+        for (int tap = 0; tap < 8; ++tap) {
+            l += left_[tap] * t.taps[tap];
+            r += right_[tap] * t.taps[tap];
+        }
+        out_left = l;
+        out_right = r;
+#endif
+    }
+
+private:
+#ifdef DSP_SSE2
+    __m128i left_, right_;
+#else
+    int16_t left_[8], right_[8];
+#endif
+};

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "dsp.h"
+#include "dsp_registers.h"
+#include "ram_write_log.h"
 #include "snesapu_core.h"
 #include "snesapu_corpus.h"
 
@@ -48,5 +51,207 @@ TEST(DspEcho, BatchesAndSingleSamplesSoundTheSameWithEachOption) {
         const std::vector<int16_t> whole = render_in_steps(image, c.setup, frames, frames);
         ASSERT_NE(whole, std::vector<int16_t>(whole.size(), 0)) << c.name;
         EXPECT_EQ(render_in_steps(image, c.setup, frames, 1), whole) << c.name;
+    }
+}
+
+// The stage skips most of its work while the histories hold one frame and the unit reads and
+// stores that frame again (zeros, or what feedback keeps of a ring): each
+// case runs one DSP in long catch-ups (whole batches) and one a sample at a time (the full
+// step), and the two must give the same sound and leave the same RAM.
+namespace {
+
+constexpr uint16_t kTone = 0x3000;
+constexpr uint16_t kRing = 0x8000;  // ESA 0x80, EDL 1: 512 frames
+constexpr int kRingBytes = 0x800;
+
+struct EchoWorld {
+    std::vector<uint8_t> ram = std::vector<uint8_t>(0x10000, 0);
+    RamWriteLog log;
+    Dsp dsp;
+    std::vector<int16_t> out = std::vector<int16_t>(40000 * 2, 0);
+
+    explicit EchoWorld(const uint8_t (&regs)[128], void (*fill)(std::vector<uint8_t>&)) {
+        // A looping block of noise-like data for voice 0.
+        ram[0x2000] = ram[0x2002] = kTone & 0xFF;
+        ram[0x2001] = ram[0x2003] = kTone >> 8;
+        ram[kTone] = 0xB3;
+        for (int b = 1; b < 9; ++b) ram[kTone + b] = uint8_t(b * 37 + 11);
+        if (fill) fill(ram);
+        dsp.attach_ram(ram.data());
+        dsp.attach_ram_log(&log);
+        dsp.set_output(out.data(), out.size() / 2);
+        dsp.load_registers(regs, 0);
+    }
+    void store(uint64_t cycle, uint16_t addr, uint8_t value) {
+        log.record(cycle, addr, ram[addr]);
+        ram[addr] = value;
+    }
+};
+
+struct Store {
+    uint64_t cycle;
+    uint16_t addr;
+    uint8_t value;
+};
+struct RegWrite {
+    uint64_t cycle;
+    uint8_t addr, value;
+};
+
+// Runs `world` to `end` in steps of `step` cycles, taking in the stores and register writes
+// that come before each step's end.
+void run(EchoWorld& world, uint64_t end, uint64_t step, const std::vector<Store>& stores,
+         const std::vector<RegWrite>& writes) {
+    size_t s = 0, w = 0;
+    for (uint64_t at = step; at <= end; at += step) {
+        for (; s < stores.size() && stores[s].cycle < at; ++s)
+            world.store(stores[s].cycle, stores[s].addr, stores[s].value);
+        for (; w < writes.size() && writes[w].cycle < at; ++w)
+            world.dsp.write(writes[w].addr, writes[w].value, writes[w].cycle);
+        world.dsp.run_until(at);
+    }
+}
+
+void base_registers(uint8_t (&regs)[128]) {
+    using namespace dsp_reg;
+    regs[kDir] = 0x20;
+    regs[kPitchH] = 0x08;
+    regs[kVolL] = 0x50;
+    regs[kVolR] = 0x30;
+    regs[kGain] = 0x7F;
+    regs[kMvolL] = 0x60;
+    regs[kMvolR] = 0xA0;  // negative
+    regs[kEvolL] = 0x40;
+    regs[kEvolR] = 0x50;
+    regs[kEfb] = 0x50;
+    regs[kEsa] = kRing >> 8;
+    regs[kEdl] = 1;
+    const int8_t taps[8] = {0x7F, -0x20, 0x10, 0, 0, 0x08, -0x04, 0x02};
+    for (int t = 0; t < 8; ++t) regs[kFir + 0x10 * t] = uint8_t(taps[t]);
+}
+
+void burst_at(std::vector<uint8_t>& ram, int offset) {
+    for (int b = 0; b < 24; ++b) ram[kRing + offset + b] = uint8_t(0x91 + 13 * b);
+}
+void burst_mid_ring(std::vector<uint8_t>& ram) {
+    burst_at(ram, 0x300);
+}
+// In a later line of the frames one batch reads.
+void burst_mid_batch(std::vector<uint8_t>& ram) {
+    burst_at(ram, 0x340);
+}
+
+// -1 on both sides: the feedback the taps and EFB 0x50 make of it rounds to -1 again.
+void ring_of_minus_one(std::vector<uint8_t>& ram) {
+    std::fill(ram.begin() + kRing, ram.begin() + kRing + kRingBytes, uint8_t(0xFF));
+}
+
+}  // namespace
+
+TEST(DspEcho, QuietStretchesMatchTheFullStep) {
+    using namespace dsp_reg;
+    constexpr uint64_t kEnd = 32 * 6000;
+    const struct {
+        const char* name;
+        uint8_t flg, efb, eon;
+        bool key_on_later;  // voice 0 keyed on a third of the way in
+        void (*fill)(std::vector<uint8_t>&);
+        std::vector<Store> stores;
+        bool sounds;  // some output is not zero
+    } cases[] = {
+        {"silent ring, voice echoed later", 0, 0x50, 1, true, nullptr, {}, true},
+        {"burst mid-ring, feedback", 0, 0x50, 0, false, burst_mid_ring, {}, true},
+        {"burst decays to zero", 0, 0, 0, false, burst_mid_ring, {}, true},
+        {"echo writes off over a burst", kFlgEchoOff, 0x50, 1, true, burst_mid_ring, {}, true},
+        {"main sound only", 0, 0x50, 0, true, nullptr, {}, true},
+        {"muted", kFlgMute, 0x50, 1, true, burst_mid_ring, {}, false},
+        {"stores into the quiet ring",
+         0,
+         0x50,
+         0,
+         false,
+         nullptr,
+         {{32 * 700 + 5, kRing + 0x2C8, 0x44},
+          {32 * 700 + 9, kRing + 0x2CB, 0xC1},
+          {32 * 1500 + 20, kRing + 0x400, 0x7E},
+          {32 * 2100 + 1, kRing + 0x10, 0x12}},
+         true},
+        {"ring held at -1, voice echoed later", 0, 0x50, 1, true, ring_of_minus_one, {}, true},
+        {"ring at -1 without feedback", 0, 0, 0, false, ring_of_minus_one, {}, true},
+        {"stores into the ring held at -1",
+         0,
+         0x50,
+         0,
+         false,
+         ring_of_minus_one,
+         {{32 * 195, kRing + 0x300, 0xFF},
+          {32 * 195 + 1, kRing + 0x301, 0x00},
+          {32 * 700 + 5, kRing + 0x2C8, 0x44},
+          {32 * 1500 + 20, kRing + 0x400, 0xFE}},
+         true},
+        {"stores into the ring's first frame",
+         0,
+         0x50,
+         0,
+         false,
+         ring_of_minus_one,
+         {{32 * 195 + 3, kRing, 0},
+          {32 * 195 + 4, kRing + 1, 0},
+          {32 * 195 + 5, kRing + 2, 0},
+          {32 * 195 + 6, kRing + 3, 0},
+          {32 * 900 + 9, kRing + 1, 0x12}},
+         true},
+        // Zeros over the burst after the unit read it: what it read must still be heard.
+        {"burst cleared after its reads",
+         0,
+         0x50,
+         0,
+         false,
+         burst_mid_ring,
+         {{32 * 195, kRing + 0x300, 0},
+          {32 * 195 + 1, kRing + 0x301, 0},
+          {32 * 195 + 2, kRing + 0x302, 0},
+          {32 * 195 + 3, kRing + 0x303, 0},
+          {32 * 196 + 3, kRing + 0x305, 0},
+          {32 * 199, kRing + 0x310, 0}},
+         true},
+        {"burst cleared after its reads, mid-batch",
+         0,
+         0x50,
+         0,
+         false,
+         burst_mid_batch,
+         {{32 * 211, kRing + 0x340, 0},
+          {32 * 211 + 1, kRing + 0x341, 0},
+          {32 * 211 + 2, kRing + 0x342, 0},
+          {32 * 211 + 3, kRing + 0x343, 0}},
+         true},
+    };
+    // Each case also over a ring of one frame (EDL 0), read and stored again every sample.
+    for (const auto& c : cases) {
+        for (const int edl : {1, 0}) {
+            uint8_t regs[128] = {};
+            base_registers(regs);
+            regs[kFlg] = c.flg;
+            regs[kEfb] = c.efb;
+            regs[kEon] = c.eon;
+            regs[kEdl] = uint8_t(edl);
+            std::vector<RegWrite> writes;
+            if (c.key_on_later) writes.push_back({kEnd / 3 + 7, kKon, 0x01});
+            EchoWorld batched(regs, c.fill), single(regs, c.fill);
+            run(batched, kEnd, 32 * 200, c.stores, writes);
+            run(single, kEnd, 32, c.stores, writes);
+            ASSERT_EQ(batched.dsp.frames_written(), single.dsp.frames_written())
+                << c.name << ", EDL " << edl;
+            EXPECT_GT(batched.dsp.frames_written(), 5000u) << c.name << ", EDL " << edl;
+            EXPECT_EQ(batched.out, single.out) << c.name << ", EDL " << edl;
+            EXPECT_EQ(batched.ram, single.ram) << c.name << ", EDL " << edl;
+            if (edl == 1) {
+                EXPECT_EQ(std::any_of(batched.out.begin(), batched.out.end(),
+                                      [](int16_t s) { return s != 0; }),
+                          c.sounds)
+                    << c.name;
+            }
+        }
     }
 }
