@@ -32,9 +32,18 @@ bool Spc700::run_as() {
 
     // The helpers are macros on the locals: closures would take their addresses and keep
     // them out of machine registers.
-    // An instruction starting at 0x100 + n, n below this, has all its bytes in plain RAM.
-#define PLAIN_SPAN() (read_from >= 0x103 ? read_from - 0x102 : 0)
-    [[maybe_unused]] uint32_t span = PLAIN_SPAN();
+    // An instruction starting at code_from + n, n below code_size, has all its bytes in
+    // plain RAM (see SmpBus::plain_code_around).
+#define PLAIN_SPAN()                                                   \
+    do {                                                               \
+        if (!kChecked) {                                               \
+            const SmpBus::CodeSpan ps_span = bus->plain_code_around(pc); \
+            code_from = ps_span.from;                                  \
+            code_size = ps_span.size;                                  \
+        }                                                              \
+    } while (0)
+    [[maybe_unused]] uint32_t code_from = 0, code_size = 0;
+    PLAIN_SPAN();
 
     // The locals to and from the members, around the idle-loop passes and on leaving.
 #define STORE()                        \
@@ -74,7 +83,7 @@ bool Spc700::run_as() {
         plain_size = plain_size_;      \
         low_from = low_slow_from_;     \
         low_size = low_slow_size_;     \
-        span = PLAIN_SPAN();           \
+        PLAIN_SPAN();                  \
     } while (0)
 
     // Bus cycles. Data reads are plain RAM inside [plain_from, + plain_size) outside the I/O
@@ -148,7 +157,7 @@ bool Spc700::run_as() {
             plain_size = bus->plain_read_size();                   \
             low_from = bus->low_slow_from();                       \
             low_size = bus->low_slow_size();                       \
-            span = PLAIN_SPAN();                                   \
+            PLAIN_SPAN();                                          \
         }                                                          \
     } while (0)
 #define WRITE(addr, value)                                                                  \
@@ -440,7 +449,7 @@ bool Spc700::run_as() {
                 goto stopped;                                               \
             }                                                               \
         }                                                                   \
-        if (SPC_RARELY(clock >= blind || pc - 0x100 >= span)) goto stopped; \
+        if (SPC_RARELY(clock >= blind || pc - code_from >= code_size)) goto stopped; \
         ++clock;                                                            \
         goto* kDispatch[ram[pc++]];                                         \
     } while (0)
@@ -449,7 +458,7 @@ bool Spc700::run_as() {
         const unsigned op = FETCH();
         goto* kDispatch[op];
     }
-    if (pc - 0x100 >= span) return false;
+    if (pc - code_from >= code_size) return false;
     ++clock;
     goto* kDispatch[ram[pc++]];
 
