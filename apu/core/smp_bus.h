@@ -82,7 +82,7 @@ public:
         if (in_io_page(addr) || addr >= write_slow_from_) {
             write_slow(addr, value);
         } else {
-            if (logs_stores_) log_store(cycle_, addr);
+            if (logs_stores_) log_store(cycle_, addr, value);
             ram_[addr] = value;
         }
     }
@@ -100,10 +100,12 @@ public:
     // The log of CPU stores the DSP reads through, or null when stores are not logged.
     RamWriteLog* ram_write_log() { return logs_stores_ ? &ram_log_ : nullptr; }
     bool logs_stores() const { return logs_stores_; }
-    // Logs a CPU store to `addr` at SMP cycle `cycle`, made right after this call, by the
-    // DSP cycle it falls on; when the log is full the DSP first catches up to just before it,
-    // which makes room.
-    SPC_HOT void log_store(uint64_t cycle, uint16_t addr) {
+    // Logs a CPU store of `value` to `addr` at SMP cycle `cycle`, made right after this call,
+    // by the DSP cycle it falls on; when the log is full the DSP first catches up to just
+    // before it, which makes room. A store that leaves the byte as it is needs no entry unless
+    // the DSP may yet store echo there before it: the DSP reads the same either side of it.
+    SPC_HOT void log_store(uint64_t cycle, uint16_t addr, uint8_t value) {
+        if (ram_[addr] == value && !in_echo_ring(addr)) return;
         const uint64_t dsp_cycle = dsp_clock_.to_dsp(cycle);
         if (SPC_RARELY(ram_log_.full())) make_room_in_log(dsp_cycle);
         ram_log_.record(dsp_cycle, addr, ram_[addr]);

@@ -140,7 +140,7 @@ bool Spc700::run_as() {
     do {                                                                \
         const unsigned wr_addr = (addr), wr_v = (value) & 0xFF;         \
         if (watching && ram[wr_addr] != wr_v) watch_spoiled_ = true;    \
-        if (logs) bus->log_store(clock, uint16_t(wr_addr));             \
+        if (logs) bus->log_store(clock, uint16_t(wr_addr), uint8_t(wr_v)); \
         ram[wr_addr] = uint8_t(wr_v);                                   \
     } while (0)
     // A control write can map or unmap the ROM, a DSP write move the echo ring.
