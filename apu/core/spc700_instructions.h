@@ -45,7 +45,9 @@ bool Spc700::run_as() {
     [[maybe_unused]] uint32_t code_from = 0, code_size = 0;
     PLAIN_SPAN();
 
-    // The locals to and from the members, around the idle-loop passes and on leaving.
+    // The locals to and from the members, around the idle-loop passes and on leaving. The
+    // passes move no limit (only the processor's stores do), so the code span stays; a PC
+    // outside it ends the run at the next instruction.
 #define STORE()                        \
     do {                               \
         pc_ = pc;                      \
@@ -83,7 +85,6 @@ bool Spc700::run_as() {
         plain_size = plain_size_;      \
         low_from = low_slow_from_;     \
         low_size = low_slow_size_;     \
-        PLAIN_SPAN();                  \
     } while (0)
 
     // Bus cycles. Data reads are plain RAM inside [plain_from, + plain_size) outside the I/O
