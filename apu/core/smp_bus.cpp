@@ -270,7 +270,7 @@ void SmpBus::write_slow(uint16_t addr, uint8_t value) {
         under_rom_[addr - kBootRomBase] = value;
         return;
     }
-    if (logs_stores_) log_store(cycle_, addr);
+    if (logs_stores_) log_store(cycle_, addr, value);
     ram_[addr] = value;
     if (flat_) {
         if (trace_) record(addr, value, BusEvent::Write);

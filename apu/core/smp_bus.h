@@ -82,7 +82,7 @@ public:
         if (in_io_page(addr) || addr >= write_slow_from_) {
             write_slow(addr, value);
         } else {
-            if (logs_stores_) log_store(cycle_, addr);
+            if (logs_stores_) log_store(cycle_, addr, value);
             ram_[addr] = value;
         }
     }
@@ -100,10 +100,12 @@ public:
     // The log of CPU stores the DSP reads through, or null when stores are not logged.
     RamWriteLog* ram_write_log() { return logs_stores_ ? &ram_log_ : nullptr; }
     bool logs_stores() const { return logs_stores_; }
-    // Logs a CPU store to `addr` at SMP cycle `cycle`, made right after this call, by the
-    // DSP cycle it falls on; when the log is full the DSP first catches up to just before it,
-    // which makes room.
-    SPC_HOT void log_store(uint64_t cycle, uint16_t addr) {
+    // Logs a CPU store of `value` to `addr` at SMP cycle `cycle`, made right after this call,
+    // by the DSP cycle it falls on; when the log is full the DSP first catches up to just
+    // before it, which makes room. A store that leaves the byte as it is needs no entry unless
+    // the DSP may yet store echo there before it: the DSP reads the same either side of it.
+    SPC_HOT void log_store(uint64_t cycle, uint16_t addr, uint8_t value) {
+        if (ram_[addr] == value && !in_echo_ring(addr)) return;
         const uint64_t dsp_cycle = dsp_clock_.to_dsp(cycle);
         if (SPC_RARELY(ram_log_.full())) make_room_in_log(dsp_cycle);
         ram_log_.record(dsp_cycle, addr, ram_[addr]);
@@ -144,9 +146,33 @@ public:
     // clear of the ROM and the ring; the I/O page is checked apart), and in the direct and
     // stack pages inside [low_slow_from, + low_slow_size), which covers the I/O page and the
     // ring there.
-    // Instruction fetches do not look: code does not run from the echo buffer.
     bool in_echo_ring(uint16_t addr) const {
         return static_cast<uint16_t>(addr - ring_start_) < ring_size_;
+    }
+    // Where the processor may fetch whole instructions (up to three bytes) straight from RAM:
+    // those starting in [from, + size), from $0100 up, below read_slow_from and clear of the
+    // ring, in the stretch around `pc` (which need not lie in it). Fetches anywhere else read
+    // as data reads do, so code in the ring sees the echo stores up to its cycle.
+    struct CodeSpan {
+        uint32_t from, size;
+    };
+    CodeSpan plain_code_around(unsigned pc) const {
+        uint32_t from = 0x100, to = read_slow_from_;  // bytes below `to`
+        if (ring_size_) {
+            // The ring as one or two pieces, when it wraps past $FFFF.
+            const uint32_t end = ring_start_ + ring_size_;
+            const uint32_t pieces[2][2] = {{ring_start_, end < 0x10000 ? end : 0x10000},
+                                           {0, end > 0x10000 ? end - 0x10000 : 0}};
+            for (const auto& piece : pieces) {
+                if (piece[0] >= piece[1]) continue;
+                if (piece[1] <= pc) {
+                    if (piece[1] > from) from = piece[1];
+                } else if (piece[0] < to) {
+                    to = piece[0] > pc ? piece[0] : from;  // no stretch when pc is inside
+                }
+            }
+        }
+        return to > from + 2 ? CodeSpan{from, to - from - 2} : CodeSpan{0x100, 0};
     }
     // To be called whenever the DSP's ring may have moved (a register write, a load).
     void sync_echo_ring();

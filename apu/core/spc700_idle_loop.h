@@ -152,6 +152,9 @@ SPC_HOT uint64_t Spc700::skip_poll_rounds(uint16_t loop_start, unsigned loop_byt
         return 0;
     // Code fetched from the I/O page reads registers, which need not repeat.
     if (loop_start < 0x100 && loop_start + loop_bytes > 0xF0) return 0;
+    // Nor from where the DSP stores echo.
+    for (unsigned i = 0; i < loop_bytes; ++i)
+        if (bus_->in_echo_ring(uint16_t(loop_start + i))) return 0;
     uint64_t now = clock_;
     uint64_t count_at = bus_->next_count(counter_addr - 0xFD, now);
     if (count_at <= now + read_offset) return 0;

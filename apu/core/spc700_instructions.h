@@ -32,11 +32,22 @@ bool Spc700::run_as() {
 
     // The helpers are macros on the locals: closures would take their addresses and keep
     // them out of machine registers.
-    // An instruction starting at 0x100 + n, n below this, has all its bytes in plain RAM.
-#define PLAIN_SPAN() (read_from >= 0x103 ? read_from - 0x102 : 0)
-    [[maybe_unused]] uint32_t span = PLAIN_SPAN();
+    // An instruction starting at code_from + n, n below code_size, has all its bytes in
+    // plain RAM (see SmpBus::plain_code_around).
+#define PLAIN_SPAN()                                                   \
+    do {                                                               \
+        if (!kChecked) {                                               \
+            const SmpBus::CodeSpan ps_span = bus->plain_code_around(pc); \
+            code_from = ps_span.from;                                  \
+            code_size = ps_span.size;                                  \
+        }                                                              \
+    } while (0)
+    [[maybe_unused]] uint32_t code_from = 0, code_size = 0;
+    PLAIN_SPAN();
 
-    // The locals to and from the members, around the idle-loop passes and on leaving.
+    // The locals to and from the members, around the idle-loop passes and on leaving. The
+    // passes move no limit (only the processor's stores do), so the code span stays; a PC
+    // outside it ends the run at the next instruction.
 #define STORE()                        \
     do {                               \
         pc_ = pc;                      \
@@ -74,7 +85,6 @@ bool Spc700::run_as() {
         plain_size = plain_size_;      \
         low_from = low_slow_from_;     \
         low_size = low_slow_size_;     \
-        span = PLAIN_SPAN();           \
     } while (0)
 
     // Bus cycles. Data reads are plain RAM inside [plain_from, + plain_size) outside the I/O
@@ -131,7 +141,7 @@ bool Spc700::run_as() {
     do {                                                                \
         const unsigned wr_addr = (addr), wr_v = (value) & 0xFF;         \
         if (watching && ram[wr_addr] != wr_v) watch_spoiled_ = true;    \
-        if (logs) bus->log_store(clock, uint16_t(wr_addr));             \
+        if (logs) bus->log_store(clock, uint16_t(wr_addr), uint8_t(wr_v)); \
         ram[wr_addr] = uint8_t(wr_v);                                   \
     } while (0)
     // A control write can map or unmap the ROM, a DSP write move the echo ring.
@@ -148,7 +158,7 @@ bool Spc700::run_as() {
             plain_size = bus->plain_read_size();                   \
             low_from = bus->low_slow_from();                       \
             low_size = bus->low_slow_size();                       \
-            span = PLAIN_SPAN();                                   \
+            PLAIN_SPAN();                                          \
         }                                                          \
     } while (0)
 #define WRITE(addr, value)                                                                  \
@@ -440,7 +450,7 @@ bool Spc700::run_as() {
                 goto stopped;                                               \
             }                                                               \
         }                                                                   \
-        if (SPC_RARELY(clock >= blind || pc - 0x100 >= span)) goto stopped; \
+        if (SPC_RARELY(clock >= blind || pc - code_from >= code_size)) goto stopped; \
         ++clock;                                                            \
         goto* kDispatch[ram[pc++]];                                         \
     } while (0)
@@ -449,7 +459,7 @@ bool Spc700::run_as() {
         const unsigned op = FETCH();
         goto* kDispatch[op];
     }
-    if (pc - 0x100 >= span) return false;
+    if (pc - code_from >= code_size) return false;
     ++clock;
     goto* kDispatch[ram[pc++]];
 
