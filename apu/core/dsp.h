@@ -172,6 +172,8 @@ private:
                     int header, int env, int& position, uint32_t& peak, int& output);
     bool steady_header(const DspVoice& v, int i, const VoiceShared& s, Batch& b, int k, int to,
                        int& header);
+    bool steady_step(DspVoice& v, int i, const VoiceShared& s, Batch& b, int& k, int to,
+                     int pitch, int& header, int& position);
     template <bool IdealPrediction>
     [[gnu::noinline]] bool next_group(DspVoice& v, int i, const VoiceShared& s, Batch& b, int k,
                                       int header);

@@ -655,6 +655,19 @@ template <bool Plain>
 // Samples [from, to) of voice i while it sounds on one BRR block, is neither keyed nor
 // released, takes the plain interpolation and modulates nothing. Returns the sample it
 // stopped before: `to`, or the one after it moved to another block.
+// A steady voice's move past sample k, which it has just computed: its position steps on, and
+// a group is decoded when the sample asked for one; on to another block, its header is read
+// for the next sample. False when the voice cannot stay steady there (or the span ended).
+[[gnu::always_inline]] inline bool Dsp::steady_step(DspVoice& v, int i, const VoiceShared& s,
+                                                    Batch& b, int& k, int to, int pitch,
+                                                    int& header, int& position) {
+    const int old_position = position;
+    position = (old_position & 0x3FFF) + pitch;
+    ++k;
+    return old_position < 0x4000 || !next_group<false>(v, i, s, b, k - 1, header) ||
+           steady_header(v, i, s, b, k, to, header);
+}
+
 template <bool Unheard, bool Echoed>
 int Dsp::run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
                     int header, DspEnvelope& envelope, int& position_io, uint32_t& peak_io,
@@ -710,13 +723,7 @@ int Dsp::run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from
             settled = quiet && stored == before.level;
         }
 
-        const int old_position = position;
-        position = (old_position & 0x3FFF) + pitch;
-        ++k;
-        // On to another block: its header is read next.
-        if (old_position >= 0x4000 && next_group<false>(v, i, s, b, k - 1, header) &&
-            !steady_header(v, i, s, b, k, to, header))
-            break;
+        if (!steady_step(v, i, s, b, k, to, pitch, header, position)) break;
     }
     if (unheard && env && last_taps >= 0) {
         UnheardOutput& u = unheard_[i];
@@ -745,16 +752,11 @@ int Dsp::advance_unheard(DspVoice& v, int i, const VoiceShared& s, Batch& b, int
     int last_position = position;
     int k = from;
     while (k < to) {
-        const int old_position = position;
-        last_position = old_position;
-        taps_at = v.write_pos + (old_position >> 12);
-        position = (old_position & 0x3FFF) + pitch;
-        ++k;
+        last_position = position;
+        taps_at = v.write_pos + (position >> 12);
         // The group lands behind the taps just read (they start four samples or more past
         // write_pos), so they stay as they were for OUTX.
-        if (old_position >= 0x4000 && next_group<false>(v, i, s, b, k - 1, header) &&
-            !steady_header(v, i, s, b, k, to, header))
-            break;
+        if (!steady_step(v, i, s, b, k, to, pitch, header, position)) break;
     }
     if (k > from && env) {
         UnheardOutput& u = unheard_[i];
@@ -817,12 +819,7 @@ int Dsp::mix_settled(DspVoice& v, int i, const VoiceShared& s, Batch& b, int fro
         mix_into<Echoed>(b.sums[k], output * volume_left, output * volume_right);
         highest = std::max(highest, output);
         lowest = std::min(lowest, output);
-        const int old_position = position;
-        position = (old_position & 0x3FFF) + pitch;
-        ++k;
-        if (old_position >= 0x4000 && next_group<false>(v, i, s, b, k - 1, header) &&
-            !steady_header(v, i, s, b, k, to, header))
-            break;
+        if (!steady_step(v, i, s, b, k, to, pitch, header, position)) break;
     }
     peak = std::max({peak, static_cast<uint32_t>(highest), static_cast<uint32_t>(-lowest)});
     position_io = position;
