@@ -49,9 +49,29 @@ struct Dsp::Batch {
     int keys_any;    // voices keyed on or off on some sample
     uint8_t key_on[kBatch];   // KON and KOFF as acted on, 0 off the polling samples
     uint8_t key_off[kBatch];
-    int16_t noise[kBatch];
-    DspRateClock::Counts rates[kBatch];
+    int16_t noise[kBatch];  // set only while a voice plays noise
     int32_t sums[kBatch][4];  // main left/right, echo left/right
+
+    // The rate clock before the batch's first sample, and which samples each rate steps on
+    // (bit k for sample k), worked out when a voice first asks.
+    DspRateClock::Counts rates_before;
+    uint32_t steps_known;
+    uint64_t rate_steps[32];
+    uint64_t steps(const DspRateClock& clock, unsigned rate) {
+        if (!((steps_known >> rate) & 1)) {
+            rate_steps[rate] = clock.steps_after(rate, rates_before);
+            steps_known |= 1u << rate;
+        }
+        return rate_steps[rate];
+    }
+    bool steps_on(const DspRateClock& clock, unsigned rate, int k) {
+        return (steps(clock, rate) >> k) & 1;
+    }
+    // The first sample after k on which `rate` steps, or kBatch.
+    int next_step(const DspRateClock& clock, unsigned rate, int k) {
+        const uint64_t later = k + 1 < kBatch ? steps(clock, rate) >> (k + 1) << (k + 1) : 0;
+        return later ? __builtin_ctzll(later) : kBatch;
+    }
 
     // Queued writes that take effect inside the batch, for each voice, (kOutput) the echo
     // stage and (kKeys) the key polling: in the order of their samples k, and in the queue's
@@ -155,7 +175,7 @@ void Dsp::run_sample_voices() {
         run_batch<false>(1, false);
 }
 
-inline void Dsp::poll_keys_and_clocks(Batch& b, int k, int flg) {
+inline void Dsp::poll_keys(Batch& b, int k) {
     key_sample_ = !key_sample_;
     b.key_on[k] = b.key_off[k] = 0;
     if (key_sample_) {
@@ -167,14 +187,25 @@ inline void Dsp::poll_keys_and_clocks(Batch& b, int k, int flg) {
         b.key_on_any |= key_on_;
         b.keys_any |= key_on_ | key_off_;
     }
-    rates_.tick();
-    if (rates_.fires(flg & 0x1F)) noise_ = next_noise(noise_);
-    b.noise[k] = static_cast<int16_t>(noise_ * 2);
-    b.rates[k] = rates_.counts();
-    for (int c = 0; c < 4; ++c) b.sums[k][c] = 0;
 }
 
-void Dsp::advance_idle_clocks(Batch& b, int n, int flg) {
+void Dsp::advance_clocks(Batch& b, int n, int flg) {
+    b.rates_before = rates_.counts();
+    b.steps_known = 0;
+    rates_.skip(static_cast<uint32_t>(n));
+    uint64_t steps = rates_.steps_after(flg & 0x1F, b.rates_before);
+    if (n < kBatch) steps &= (uint64_t(1) << n) - 1;
+    if (regs_[kNon]) {
+        for (int k = 0; k < n; ++k) {
+            if ((steps >> k) & 1) noise_ = next_noise(noise_);
+            b.noise[k] = static_cast<int16_t>(noise_ * 2);
+        }
+    } else {
+        for (; steps; steps &= steps - 1) noise_ = next_noise(noise_);
+    }
+}
+
+void Dsp::advance_idle_keys(Batch& b, int n) {
     // Every other sample polls the keys: with none pending, each poll leaves KON acted on as
     // nothing and takes KOFF as the register holds it (no key write falls in the batch).
     if ((n + !key_sample_) / 2 > 0) {
@@ -183,16 +214,6 @@ void Dsp::advance_idle_clocks(Batch& b, int n, int flg) {
         b.keys_any |= key_off_;
     }
     key_sample_ ^= (n & 1) != 0;
-    const unsigned noise_rate = flg & 0x1F;
-    if (noise_rate == 0) {  // the noise never steps
-        rates_.skip(static_cast<uint32_t>(n));
-    } else {
-        for (int k = 0; k < n; ++k) {
-            rates_.tick();
-            if (rates_.fires(noise_rate)) noise_ = next_noise(noise_);
-        }
-    }
-    std::memset(b.sums, 0, sizeof b.sums[0] * n);
 }
 
 // A released voice at zero level makes no sound and does not move; unless it is being
@@ -238,7 +259,9 @@ void Dsp::run_batch(int n, bool echo) {
     // With no voice sounding and none keyed on over the batch, the voices read none of the
     // per-sample keys, rates and noise: only the state the polling leaves behind moves on.
     const bool idle = !active_ && !key_on_pending_ && !b.write_count[Batch::kKeys];
-    if (idle) advance_idle_clocks(b, n, flg);
+    advance_clocks(b, n, flg);
+    std::memset(b.sums, 0, sizeof b.sums[0] * n);
+    if (idle) advance_idle_keys(b, n);
     // The polling runs in stretches between the key writes, so that no call breaks the loop.
     int key_write = 0;  // the key polling's next write
     for (int k = idle ? n : 0; k < n;) {
@@ -247,7 +270,7 @@ void Dsp::run_batch(int n, bool echo) {
             key_write = store_batch_writes(b, Batch::kKeys, key_write, k);
             continue;
         }
-        for (; k < stretch_end; ++k) poll_keys_and_clocks(b, k, flg);
+        for (; k < stretch_end; ++k) poll_keys(b, k);
     }
 
     VoiceShared s;
@@ -322,8 +345,7 @@ void Dsp::run_batch(int n, bool echo) {
             stale_outx_ = saved.stale_outx;
             std::memcpy(unheard_, saved.unheard, sizeof unheard_);
             std::memcpy(endx_set_due_, saved.endx_set_due, sizeof endx_set_due_);
-            for (int k = 0; k < n; ++k)
-                for (int c = 0; c < 4; ++c) b.sums[k][c] = 0;
+            std::memset(b.sums, 0, sizeof b.sums[0] * n);
             echo_overlap_wait_ = 16;
             b.guard = false;
             batched = false;
@@ -613,7 +635,9 @@ template <bool Plain>
                 e.level = env;
             } else {
                 int rate_used;
-                dsp_step_envelope(e, v, rates_, b.rates[k], env, rate_used);
+                dsp_step_envelope(
+                    e, v, [&](unsigned rate) { return b.steps_on(rates_, rate, k); }, env,
+                    rate_used);
             }
         }
 
@@ -685,20 +709,24 @@ int Dsp::run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from
     int env = e.level;
     int output = 0;
     int k = from;
-    // Once a step changes nothing, none will before the registers change.
-    bool settled = false;
-    bool quiet = false;
     int rate = 0;
+    // After a step that leaves mode and hidden level as they were, only the next sample its
+    // rate fires on can change the envelope; none can once such a step would store the level
+    // it started from. The envelope holds over the samples before this one.
+    int hold_until = from;
     while (k < to) {
-        if (settled) {
+        if (k < hold_until) {
+            const int stop = std::min(to, hold_until);
+            bool steady;
             if (unheard) {
-                k = advance_unheard(v, i, s, b, k, to, header, env, position);
+                steady = advance_unheard(v, i, s, b, k, stop, to, header, env, position);
                 last_taps = -1;  // kept there
-            } else if (echoed)
-                k = mix_settled<true>(v, i, s, b, k, to, header, env, position, peak, output);
-            else
-                k = mix_settled<false>(v, i, s, b, k, to, header, env, position, peak, output);
-            break;
+            } else {
+                steady = mix_steady<echoed>(v, i, s, b, k, stop, to, header, env, position,
+                                            highest, lowest, output);
+            }
+            if (!steady) break;
+            continue;
         }
         env = e.level;
         const int taps_at = v.write_pos + (position >> 12);
@@ -714,14 +742,11 @@ int Dsp::run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from
             highest = std::max(highest, output);
             lowest = std::min(lowest, output);
         }
-        // While a step that does not fire leaves mode and hidden level as they were, only the
-        // samples its rate fires on can change the envelope.
-        if (!quiet || rates_.fires(rate, b.rates[k])) {
-            const DspEnvelope before = e;
-            const int stored = dsp_step_envelope(e, v, rates_, b.rates[k], env, rate);
-            quiet = e.level == before.level && e.mode == before.mode && e.hidden == before.hidden;
-            settled = quiet && stored == before.level;
-        }
+        const DspEnvelope before = e;
+        const int stored = dsp_step_envelope(
+            e, v, [&](unsigned r) { return b.steps_on(rates_, r, k); }, env, rate);
+        if (e.level == before.level && e.mode == before.mode && e.hidden == before.hidden)
+            hold_until = stored == before.level ? to : b.next_step(rates_, rate, k);
 
         if (!steady_step(v, i, s, b, k, to, pitch, header, position)) break;
     }
@@ -742,21 +767,26 @@ int Dsp::run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from
     return k;
 }
 
-// The same for an unheard voice whose envelope no longer moves: only its position and its
-// BRR groups go on, and the inputs of its last output are kept for OUTX.
-int Dsp::advance_unheard(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
-                         int header, int env, int& position_io) {
+// The same for an unheard voice while its envelope holds: only its position and its BRR
+// groups go on, and the inputs of its last output are kept for OUTX.
+bool Dsp::advance_unheard(DspVoice& v, int i, const VoiceShared& s, Batch& b, int& k_io,
+                          int stop, int to, int& header, int env, int& position_io) {
     const int pitch = v.pitch;
     int position = position_io;
     int taps_at = 0;
     int last_position = position;
+    const int from = k_io;
     int k = from;
-    while (k < to) {
+    bool steady = true;
+    while (k < stop) {
         last_position = position;
         taps_at = v.write_pos + (position >> 12);
         // The group lands behind the taps just read (they start four samples or more past
         // write_pos), so they stay as they were for OUTX.
-        if (!steady_step(v, i, s, b, k, to, pitch, header, position)) break;
+        if (!steady_step(v, i, s, b, k, to, pitch, header, position)) {
+            steady = false;
+            break;
+        }
     }
     if (k > from && env) {
         UnheardOutput& u = unheard_[i];
@@ -766,7 +796,8 @@ int Dsp::advance_unheard(DspVoice& v, int i, const VoiceShared& s, Batch& b, int
         u.exact = false;
     }
     position_io = position;
-    return k;
+    k_io = k;
+    return steady;
 }
 
 // The next BRR group of voice i, read as sample k of the batch reads it; true when the voice
@@ -801,30 +832,50 @@ bool Dsp::steady_header(const DspVoice& v, int i, const VoiceShared& s, Batch& b
     return (header & s.end_mask) != s.end_value;
 }
 
-// A heard steady voice whose envelope has settled: interpolation, mixing and position.
+// A heard steady voice while its envelope holds: interpolation, mixing and position.
 template <bool Echoed>
-int Dsp::mix_settled(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
-                     int header, int env, int& position_io, uint32_t& peak, int& output_io) {
+bool Dsp::mix_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int& k_io, int stop,
+                     int to, int& header, int env, int& position_io, int& highest_io,
+                     int& lowest_io, int& output_io) {
     const int pitch = v.pitch;
     const int volume_left = v.volume_left;
     const int volume_right = v.volume_right;
     int position = position_io;
     int output = output_io;
-    int highest = 0, lowest = 0;
-    int k = from;
-    while (k < to) {
-        const int16_t* taps_in = &v.decoded[v.write_pos + (position >> 12)];
-        output = ((dsp_gauss_sum(taps_in, dsp_tables::kGaussTaps[(position >> 4) & 0xFF]) >> 11) *
-                  env) >> 11;
-        mix_into<Echoed>(b.sums[k], output * volume_left, output * volume_right);
-        highest = std::max(highest, output);
-        lowest = std::min(lowest, output);
-        if (!steady_step(v, i, s, b, k, to, pitch, header, position)) break;
+    int highest = highest_io, lowest = lowest_io;
+    int k = k_io;
+    bool steady = true;
+    while (k < stop) {
+        // Until a sample reads past its group, only the pitch moves the position: these
+        // samples need none of the step's tests.
+        const int16_t* const decoded = &v.decoded[v.write_pos];
+        int32_t (*sum)[4] = &b.sums[k];
+        int32_t (*const last)[4] = &b.sums[stop - 1];
+        auto mix_sample = [&] {
+            output = ((dsp_gauss_sum(decoded + (position >> 12),
+                                     dsp_tables::kGaussTaps[(position >> 4) & 0xFF]) >> 11) *
+                      env) >> 11;
+            mix_into<Echoed>(*sum, output * volume_left, output * volume_right);
+            highest = std::max(highest, output);
+            lowest = std::min(lowest, output);
+        };
+        for (; position < 0x4000 && sum != last; ++sum) {
+            mix_sample();
+            position += pitch;
+        }
+        mix_sample();
+        k = static_cast<int>(sum - b.sums);
+        if (!steady_step(v, i, s, b, k, to, pitch, header, position)) {
+            steady = false;
+            break;
+        }
     }
-    peak = std::max({peak, static_cast<uint32_t>(highest), static_cast<uint32_t>(-lowest)});
+    highest_io = highest;
+    lowest_io = lowest;
     position_io = position;
     output_io = output;
-    return k;
+    k_io = k;
+    return steady;
 }
 
 template <bool Plain>

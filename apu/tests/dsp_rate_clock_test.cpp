@@ -91,4 +91,20 @@ TEST(DspRateClock, SkippingTicksLeavesTheCountersAsTickingDoes) {
     }
 }
 
+TEST(DspRateClock, StepsAheadListTheSamplesEachRateStepsOn) {
+    // From every phase of a full cycle of all periods (and into the next, where the slowest
+    // rates' counters wrap), the next 64 samples of each rate.
+    DspRateClock clock;
+    for (long ticks = 0; ticks <= 30720 + 2048; ++ticks) {
+        if (ticks > 0) clock.tick();
+        const DspRateClock::Counts at = clock.counts();
+        for (int rate = 0; rate < 32; ++rate) {
+            uint64_t want = 0;
+            for (int j = 0; j < 64; ++j)
+                if (model_fires(rate, ticks + j + 1)) want |= uint64_t(1) << j;
+            ASSERT_EQ(clock.steps_after(rate, at), want) << "rate " << rate << " after " << ticks << " ticks";
+        }
+    }
+}
+
 }  // namespace
