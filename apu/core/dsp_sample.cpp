@@ -119,16 +119,19 @@ struct Dsp::Batch {
 
 namespace {
 
-// A voice's output after its volumes, into one sample's main and echo sums. Four scalar
-// additions: SSE2 has no 32-bit multiply, and the vector form the compiler builds for it
-// costs twice the instructions.
+// A voice's output after its volumes, into one sample's main and echo sums. Scalar
+// additions straight into memory: SSE2 has no 32-bit multiply, and the vector forms the
+// compiler builds for the products or for the sums cost more instructions.
 template <bool Echoed>
 [[gnu::always_inline]] inline void mix_into(int32_t* sum, int left, int right) {
     asm("" : "+r"(left), "+r"(right));  // keeps the products out of vector registers
     sum[0] += left;
+    asm("" : "+m"(sum[0]));  // and each sum apart from its neighbours
     sum[1] += right;
     if (Echoed) {
+        asm("" : "+m"(sum[1]));
         sum[2] += left;
+        asm("" : "+m"(sum[2]));
         sum[3] += right;
     }
 }
