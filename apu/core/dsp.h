@@ -142,7 +142,7 @@ private:
     // (which stores to RAM): for a copy looking ahead.
     void run_sample_voices();
     struct VoiceShared;
-    // Key polling of sample k of a batch.
+    // Key polling on sample k of a batch, one that polls (every other sample does).
     [[gnu::always_inline]] inline void poll_keys(Batch& b, int k);
     // The same over all n samples of a batch in which no voice sounds or is keyed on,
     // leaving the per-sample keys unset (no voice reads them).

@@ -179,17 +179,13 @@ void Dsp::run_sample_voices() {
 }
 
 inline void Dsp::poll_keys(Batch& b, int k) {
-    key_sample_ = !key_sample_;
-    b.key_on[k] = b.key_off[k] = 0;
-    if (key_sample_) {
-        key_on_pending_ &= ~key_on_;
-        key_on_ = key_on_pending_;
-        key_off_ = regs_[kKoff];
-        b.key_on[k] = static_cast<uint8_t>(key_on_);
-        b.key_off[k] = static_cast<uint8_t>(key_off_);
-        b.key_on_any |= key_on_;
-        b.keys_any |= key_on_ | key_off_;
-    }
+    key_on_pending_ &= ~key_on_;
+    key_on_ = key_on_pending_;
+    key_off_ = regs_[kKoff];
+    b.key_on[k] = static_cast<uint8_t>(key_on_);
+    b.key_off[k] = static_cast<uint8_t>(key_off_);
+    b.key_on_any |= key_on_;
+    b.keys_any |= key_on_ | key_off_;
 }
 
 void Dsp::advance_clocks(Batch& b, int n, int flg) {
@@ -264,8 +260,15 @@ void Dsp::run_batch(int n, bool echo) {
     const bool idle = !active_ && !key_on_pending_ && !b.write_count[Batch::kKeys];
     advance_clocks(b, n, flg);
     std::memset(b.sums, 0, sizeof b.sums[0] * n);
-    if (idle) advance_idle_keys(b, n);
-    // The polling runs in stretches between the key writes, so that no call breaks the loop.
+    if (idle) {
+        advance_idle_keys(b, n);
+    } else {
+        // The samples between the polls act on no key.
+        std::memset(b.key_on, 0, sizeof b.key_on);
+        std::memset(b.key_off, 0, sizeof b.key_off);
+    }
+    // The polling runs in stretches between the key writes, so that no call breaks the loop;
+    // key_sample_ tells whether the last sample polled.
     int key_write = 0;  // the key polling's next write
     for (int k = idle ? n : 0; k < n;) {
         const int stretch_end = std::min(n, b.write_sample(Batch::kKeys, key_write));
@@ -273,7 +276,10 @@ void Dsp::run_batch(int n, bool echo) {
             key_write = store_batch_writes(b, Batch::kKeys, key_write, k);
             continue;
         }
-        for (; k < stretch_end; ++k) poll_keys(b, k);
+        if (key_sample_) ++k;
+        for (; k < stretch_end; k += 2) poll_keys(b, k);
+        key_sample_ = k > stretch_end;
+        k = stretch_end;
     }
 
     VoiceShared s;
