@@ -168,13 +168,18 @@ private:
     int run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
                    int header, DspEnvelope& envelope, int& position, uint32_t& peak,
                    int& envx, int& outx, bool& stale);
+    template <bool Echoed>
+    int run_release(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
+                    int header, DspEnvelope& envelope, int& position, uint32_t& peak,
+                    int& envx, int& outx, bool& stale);
     // Samples [k, stop) of a steady voice while its envelope holds at `env` (`to`: the end of
     // its steady samples); false when it stopped being steady, before sample k.
     bool advance_unheard(DspVoice& v, int i, const VoiceShared& s, Batch& b, int& k, int stop,
                          int to, int& header, int env, int& position);
-    template <bool Echoed>
+    // Releasing: the envelope drops by 8 after each sample (the caller keeps it above 0).
+    template <bool Echoed, bool Releasing>
     bool mix_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int& k, int stop, int to,
-                    int& header, int env, int& position, int& highest, int& lowest,
+                    int& header, int& env, int& position, int& highest, int& lowest,
                     int& output);
     bool steady_header(const DspVoice& v, int i, const VoiceShared& s, Batch& b, int k, int to,
                        int& header);

@@ -547,7 +547,10 @@ template <bool Plain>
         } else if (header_logged) {
             block_header = ram_at_cycle(header_addr, due + dsp_ram_timing::header_tick(i));
         }
-        if (steady && v.kon_delay == 0 && e.mode != EnvelopeMode::Release && !header_logged &&
+        // A heard voice's release goes on there while it leaves the voice sounding.
+        const bool release_steady = !unheard && e.level > 8;
+        if (steady && v.kon_delay == 0 && (e.mode != EnvelopeMode::Release || release_steady) &&
+            !header_logged &&
             (block_header & s.end_mask) != s.end_value) {
             int stop = std::min(to, next_write);
             if (b.keys_any & bit)
@@ -557,10 +560,12 @@ template <bool Plain>
                         break;
                     }
             if (stop > k) {
-                auto steady_run = unheard ? (echoed ? &Dsp::run_steady<true, true>
-                                                    : &Dsp::run_steady<true, false>)
-                                          : (echoed ? &Dsp::run_steady<false, true>
-                                                    : &Dsp::run_steady<false, false>);
+                auto steady_run = e.mode == EnvelopeMode::Release
+                                      ? (echoed ? &Dsp::run_release<true> : &Dsp::run_release<false>)
+                                  : unheard ? (echoed ? &Dsp::run_steady<true, true>
+                                                      : &Dsp::run_steady<true, false>)
+                                            : (echoed ? &Dsp::run_steady<false, true>
+                                                      : &Dsp::run_steady<false, false>);
                 k = (this->*steady_run)(v, i, s, b, k, stop, block_header, e, position, peak,
                                         envx, outx, stale);
                 if (k >= to) break;
@@ -731,8 +736,8 @@ int Dsp::run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from
                 steady = advance_unheard(v, i, s, b, k, stop, to, header, env, position);
                 last_taps = -1;  // kept there
             } else {
-                steady = mix_steady<echoed>(v, i, s, b, k, stop, to, header, env, position,
-                                            highest, lowest, output);
+                steady = mix_steady<echoed, false>(v, i, s, b, k, stop, to, header, env,
+                                                   position, highest, lowest, output);
             }
             if (!steady) break;
             continue;
@@ -773,6 +778,25 @@ int Dsp::run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from
     envelope = e;
     position_io = position;
     peak_io = peak;
+    return k;
+}
+
+// A heard steady voice while it releases: its level drops by 8 a sample. The samples here
+// leave it above 0; the caller takes the one that silences the voice.
+template <bool Echoed>
+int Dsp::run_release(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
+                     int header, DspEnvelope& envelope, int& position, uint32_t& peak,
+                     int& envx, int& outx, bool& stale) {
+    int level = envelope.level;
+    int highest = 0, lowest = 0, output = 0;
+    int k = from;
+    mix_steady<Echoed, true>(v, i, s, b, k, std::min(to, from + (level - 1) / 8), to, header,
+                             level, position, highest, lowest, output);
+    envelope.level = level;
+    envx = (level + 8) >> 4;  // the level the last sample played at
+    outx = (output >> 8) & 0xFF;
+    stale = false;
+    peak = std::max({peak, static_cast<uint32_t>(highest), static_cast<uint32_t>(-lowest)});
     return k;
 }
 
@@ -841,10 +865,11 @@ bool Dsp::steady_header(const DspVoice& v, int i, const VoiceShared& s, Batch& b
     return (header & s.end_mask) != s.end_value;
 }
 
-// A heard steady voice while its envelope holds: interpolation, mixing and position.
-template <bool Echoed>
+// A heard steady voice while its envelope holds, or releasing: interpolation, mixing and
+// position.
+template <bool Echoed, bool Releasing>
 bool Dsp::mix_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int& k_io, int stop,
-                     int to, int& header, int env, int& position_io, int& highest_io,
+                     int to, int& header, int& env, int& position_io, int& highest_io,
                      int& lowest_io, int& output_io) {
     const int pitch = v.pitch;
     const int volume_left = v.volume_left;
@@ -867,6 +892,7 @@ bool Dsp::mix_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int& k_
             mix_into<Echoed>(*sum, output * volume_left, output * volume_right);
             highest = std::max(highest, output);
             lowest = std::min(lowest, output);
+            if (Releasing) env -= 8;
         };
         for (; position < 0x4000 && sum != last; ++sum) {
             mix_sample();
