@@ -67,7 +67,7 @@ struct Dsp::Batch {
     bool steps_on(const DspRateClock& clock, unsigned rate, int k) {
         return (steps(clock, rate) >> k) & 1;
     }
-    // The first sample after k on which `rate` steps, or kBatch.
+    // The first sample after k (-1 or more) on which `rate` steps, or kBatch.
     int next_step(const DspRateClock& clock, unsigned rate, int k) {
         const uint64_t later = k + 1 < kBatch ? steps(clock, rate) >> (k + 1) << (k + 1) : 0;
         return later ? __builtin_ctzll(later) : kBatch;
@@ -726,8 +726,19 @@ int Dsp::run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from
     int rate = 0;
     // After a step that leaves mode and hidden level as they were, only the next sample its
     // rate fires on can change the envelope; none can once such a step would store the level
-    // it started from. The envelope holds over the samples before this one.
+    // it started from. The envelope holds over the samples before this one. The hidden level
+    // is made from level and mode alone but on the bent line, which reads it: elsewhere a
+    // step that keeps level and mode leaves the next one nothing new to make.
     int hold_until = from;
+    const bool reads_hidden = !(v.adsr1 & 0x80) && (v.gain >> 5) == 7;
+    {
+        // Held already if a step that does not fire would leave the envelope as it is.
+        DspEnvelope probe = e;
+        const int stored = dsp_step_envelope(
+            probe, v, [](unsigned) { return false; }, e.level, rate);
+        if (probe.mode == e.mode && probe.hidden == e.hidden)
+            hold_until = stored == e.level ? to : b.next_step(rates_, rate, from - 1);
+    }
     while (k < to) {
         if (k < hold_until) {
             const int stop = std::min(to, hold_until);
@@ -759,7 +770,8 @@ int Dsp::run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from
         const DspEnvelope before = e;
         const int stored = dsp_step_envelope(
             e, v, [&](unsigned r) { return b.steps_on(rates_, r, k); }, env, rate);
-        if (e.level == before.level && e.mode == before.mode && e.hidden == before.hidden)
+        if (e.level == before.level && e.mode == before.mode &&
+            (e.hidden == before.hidden || !reads_hidden))
             hold_until = stored == before.level ? to : b.next_step(rates_, rate, k);
 
         if (!steady_step(v, i, s, b, k, to, pitch, header, position)) break;
