@@ -20,6 +20,7 @@ void DspRateClock::reset() {
         uint32_t group = kGroup[family];
         family_[rate] = family;
         mask_[rate] = period >= group ? period / group * 8 - 1 : period - 1;
+        period_[rate] = static_cast<uint16_t>(period);
         step_pattern_[rate] = 0;
         if (rate != 0)
             for (uint32_t bit = 0; bit < 64; bit += period) step_pattern_[rate] |= uint64_t(1) << bit;

@@ -38,10 +38,11 @@ public:
     Counts counts() const { return Counts{{count_[0], count_[1], count_[2], count_[3]}}; }
     bool fires(unsigned rate, const Counts& at) const { return fires(rate, at.count); }
 
-    // Which of the 64 samples after `at` rate `rate` steps on: bit j for the sample of the
-    // (j + 1)-th tick. A rate steps once every period, so the counters before a run of
-    // samples answer for all of it.
-    uint64_t steps_after(unsigned rate, const Counts& at) const {
+    // Which of 64 samples after `at` rate `rate` steps on: bit j for the sample of the
+    // (skipped + j + 1)-th tick. A rate steps once every period, so the counters before a
+    // run of samples answer for all of it.
+    uint64_t steps_after(unsigned rate, const Counts& at, uint32_t skipped = 0) const {
+        if (rate == 0) return 0;
         const uint32_t c = at.count[family_[rate]];
         const uint32_t group = kGroup[family_[rate]];
         uint32_t next = c - 1;
@@ -49,7 +50,12 @@ public:
         // The ticks from the first one to the rate's next step: the counter's bits under the
         // mask, read as groups and a place inside a group.
         const uint32_t left = next & mask_[rate];
-        const uint32_t first = (left >> 3) * group + (left & 7);
+        uint32_t first = (left >> 3) * group + (left & 7);
+        if (first < skipped) {
+            const uint32_t period = period_[rate];
+            first += (skipped - first + period - 1) / period * period;
+        }
+        first -= skipped;
         return first < 64 ? step_pattern_[rate] << first : 0;
     }
 
@@ -80,4 +86,5 @@ private:
     uint8_t family_[32];
     uint32_t mask_[32];
     uint64_t step_pattern_[32];  // a bit every period from bit 0 (none for rate 0)
+    uint16_t period_[32];
 };

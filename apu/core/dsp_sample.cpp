@@ -53,24 +53,32 @@ struct Dsp::Batch {
     int32_t sums[kBatch][4];  // main left/right, echo left/right
 
     // The rate clock before the batch's first sample, and which samples each rate steps on
-    // (bit k for sample k), worked out when a voice first asks.
+    // (bit k % 64 of word k / 64 for sample k), worked out when a voice first asks.
+    static constexpr int kWords = kBatch / 64;
     DspRateClock::Counts rates_before;
     uint32_t steps_known;
-    uint64_t rate_steps[32];
-    uint64_t steps(const DspRateClock& clock, unsigned rate) {
+    uint64_t rate_steps[32][kWords];
+    const uint64_t* steps(const DspRateClock& clock, unsigned rate) {
         if (!((steps_known >> rate) & 1)) {
-            rate_steps[rate] = clock.steps_after(rate, rates_before);
+            for (int w = 0; w < kWords; ++w)
+                rate_steps[rate][w] = clock.steps_after(rate, rates_before, 64u * w);
             steps_known |= 1u << rate;
         }
         return rate_steps[rate];
     }
     bool steps_on(const DspRateClock& clock, unsigned rate, int k) {
-        return (steps(clock, rate) >> k) & 1;
+        return (steps(clock, rate)[k >> 6] >> (k & 63)) & 1;
     }
     // The first sample after k (-1 or more) on which `rate` steps, or kBatch.
     int next_step(const DspRateClock& clock, unsigned rate, int k) {
-        const uint64_t later = k + 1 < kBatch ? steps(clock, rate) >> (k + 1) << (k + 1) : 0;
-        return later ? __builtin_ctzll(later) : kBatch;
+        const uint64_t* words = steps(clock, rate);
+        const int after = k + 1;
+        for (int w = after >> 6; w < kWords; ++w) {
+            const uint64_t bits =
+                w == after >> 6 ? words[w] >> (after & 63) << (after & 63) : words[w];
+            if (bits) return w * 64 + __builtin_ctzll(bits);
+        }
+        return kBatch;
     }
 
     // Queued writes that take effect inside the batch, for each voice, (kOutput) the echo
@@ -192,15 +200,19 @@ void Dsp::advance_clocks(Batch& b, int n, int flg) {
     b.rates_before = rates_.counts();
     b.steps_known = 0;
     rates_.skip(static_cast<uint32_t>(n));
-    uint64_t steps = rates_.steps_after(flg & 0x1F, b.rates_before);
-    if (n < kBatch) steps &= (uint64_t(1) << n) - 1;
-    if (regs_[kNon]) {
-        for (int k = 0; k < n; ++k) {
-            if ((steps >> k) & 1) noise_ = next_noise(noise_);
-            b.noise[k] = static_cast<int16_t>(noise_ * 2);
+    for (int from = 0; from < n; from += 64) {
+        uint64_t steps =
+            rates_.steps_after(flg & 0x1F, b.rates_before, static_cast<uint32_t>(from));
+        const int count = std::min(64, n - from);
+        if (count < 64) steps &= (uint64_t(1) << count) - 1;
+        if (regs_[kNon]) {
+            for (int j = 0; j < count; ++j) {
+                if ((steps >> j) & 1) noise_ = next_noise(noise_);
+                b.noise[from + j] = static_cast<int16_t>(noise_ * 2);
+            }
+        } else {
+            for (; steps; steps &= steps - 1) noise_ = next_noise(noise_);
         }
-    } else {
-        for (; steps; steps &= steps - 1) noise_ = next_noise(noise_);
     }
 }
 
