@@ -86,7 +86,7 @@ struct Dsp::Batch {
     // order at one sample.
     static constexpr int kOutput = kVoices, kKeys = kVoices + 1;
     struct Write {
-        uint8_t k;
+        uint16_t k;
         uint8_t addr;
         uint8_t value;
     };
@@ -256,7 +256,7 @@ void Dsp::run_batch(int n, bool echo) {
         // It reaches the samples due after it.
         const int64_t k = (w.due - next_due_) / 32 + 1;
         if (k >= n) continue;
-        const Batch::Write write{static_cast<uint8_t>(k), w.addr, w.value};
+        const Batch::Write write{static_cast<uint16_t>(k), w.addr, w.value};
         if (scope == WriteScope::Voice)
             b.add_write(w.addr >> 4, write);
         else if (scope == WriteScope::Output)
