@@ -144,6 +144,15 @@ template <bool Echoed>
     }
 }
 
+// The first n sums of a batch to 0 in a loop of stores, which the compiler is told not to
+// turn into the library's memset: for a few KB that runs a string instruction, costing
+// more than the stores under a profiler that counts each of its steps.
+[[gnu::noinline, gnu::optimize("no-tree-loop-distribute-patterns")]] void clear_sums(
+    int32_t (*sums)[4], int n) {
+    for (int k = 0; k < n; ++k)
+        for (int c = 0; c < 4; ++c) sums[k][c] = 0;
+}
+
 // The noise generator's 15-bit shift register one step on.
 inline int next_noise(int noise) {
     const int feedback = (noise << 13) ^ (noise << 14);
@@ -271,7 +280,7 @@ void Dsp::run_batch(int n, bool echo) {
     // per-sample keys, rates and noise: only the state the polling leaves behind moves on.
     const bool idle = !active_ && !key_on_pending_ && !b.write_count[Batch::kKeys];
     advance_clocks(b, n, flg);
-    std::memset(b.sums, 0, sizeof b.sums[0] * n);
+    clear_sums(b.sums, n);
     if (idle) {
         advance_idle_keys(b, n);
     } else {
@@ -366,7 +375,7 @@ void Dsp::run_batch(int n, bool echo) {
             stale_outx_ = saved.stale_outx;
             std::memcpy(unheard_, saved.unheard, sizeof unheard_);
             std::memcpy(endx_set_due_, saved.endx_set_due, sizeof endx_set_due_);
-            std::memset(b.sums, 0, sizeof b.sums[0] * n);
+            clear_sums(b.sums, n);
             echo_overlap_wait_ = 16;
             b.guard = false;
             batched = false;
