@@ -581,12 +581,12 @@ template <bool Plain>
                         break;
                     }
             if (stop > k) {
-                auto steady_run = e.mode == EnvelopeMode::Release
-                                      ? (echoed ? &Dsp::run_release<true> : &Dsp::run_release<false>)
-                                  : unheard ? (echoed ? &Dsp::run_steady<true, true>
-                                                      : &Dsp::run_steady<true, false>)
-                                            : (echoed ? &Dsp::run_steady<false, true>
-                                                      : &Dsp::run_steady<false, false>);
+                auto steady_run =
+                    e.mode == EnvelopeMode::Release
+                        ? (echoed ? &Dsp::run_release<true> : &Dsp::run_release<false>)
+                    : unheard
+                        ? (echoed ? &Dsp::run_steady<true, true> : &Dsp::run_steady<true, false>)
+                        : (echoed ? &Dsp::run_steady<false, true> : &Dsp::run_steady<false, false>);
                 k = (this->*steady_run)(v, i, s, b, k, stop, block_header, e, position, peak,
                                         envx, outx, stale);
                 if (k >= to) break;
