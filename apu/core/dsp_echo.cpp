@@ -3,6 +3,7 @@
 // output sample.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "dsp.h"
 #include "dsp_arithmetic.h"
@@ -126,6 +127,129 @@ template <bool Plain>
                        wrap_mul(f.right, e.evol_right));
 }
 
+#ifdef DSP_SSE2
+// What the stage's vector form keeps over a span (the hardware's echo only): the taps
+// times EFB and times each EVOL, and MVOL in every lane.
+struct EchoVectorGains {
+    DspFirScaledTaps feedback, echo_left, echo_right;
+    __m128i mvol_left, mvol_right;
+    bool stores, mute;
+    EchoVectorGains(const EchoSettings& e, const DspFirTaps& taps)
+        : feedback(taps, e.efb),
+          echo_left(taps, e.evol_left),
+          echo_right(taps, e.evol_right),
+          mvol_left(_mm_set1_epi32(e.mvol_left)),
+          mvol_right(_mm_set1_epi32(e.mvol_right)),
+          stores(e.stores),
+          mute(e.flg & kFlgMute) {}
+};
+
+// The low 32 bits of each lane's product with a gain that is the same in every lane (SSE2
+// has no pmulld; unsigned products keep the low bits the signed ones have).
+inline __m128i wrap_mul_lanes(__m128i a, __m128i gain) {
+    const __m128i even = _mm_mul_epu32(a, gain);
+    const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), gain);
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, 0x08), _mm_shuffle_epi32(odd, 0x08));
+}
+
+// Eight frames, left in the low half, from the 32-bit sides of every other sample ([0] even,
+// [1] odd), each saturated to 16 bits.
+inline void frames_of(const __m128i left[2], const __m128i right[2], __m128i frames[2]) {
+    const __m128i even = _mm_packs_epi32(left[0], right[0]);  // L0 L2 L4 L6 R0 R2 R4 R6
+    const __m128i odd = _mm_packs_epi32(left[1], right[1]);
+    const __m128i lefts = _mm_unpacklo_epi16(even, odd), rights = _mm_unpackhi_epi16(even, odd);
+    frames[0] = _mm_unpacklo_epi16(lefts, rights);
+    frames[1] = _mm_unpackhi_epi16(lefts, rights);
+}
+
+// The stage on eight samples from the inputs (dsp_fir_block's layout, both channels) and
+// their sums: the frames the buffer gets and the output frames.
+[[gnu::always_inline]] inline void echo_block(const EchoVectorGains& g, const int16_t* left,
+                                              const int16_t* right, const int32_t (*mix)[4],
+                                              __m128i stored[2], __m128i out[2]) {
+    __m128i feedback_left[2], feedback_right[2], echo_left[2], echo_right[2];
+    dsp_fir_block(left, g.feedback, g.echo_left, feedback_left, echo_left);
+    dsp_fir_block(right, g.feedback, g.echo_right, feedback_right, echo_right);
+    __m128i store_left[2], store_right[2], out_left[2], out_right[2];
+    for (int parity = 0; parity < 2; ++parity) {
+        // The four sums of samples parity, parity + 2, ... turned into one vector each.
+        const auto row = [&](int j) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(mix[parity + 2 * j]));
+        };
+        const __m128i r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        const __m128i mains_01 = _mm_unpacklo_epi32(r0, r1), mains_23 = _mm_unpacklo_epi32(r2, r3);
+        const __m128i echoes_01 = _mm_unpackhi_epi32(r0, r1), echoes_23 = _mm_unpackhi_epi32(r2, r3);
+        const __m128i main_left = _mm_unpacklo_epi64(mains_01, mains_23);
+        const __m128i main_right = _mm_unpackhi_epi64(mains_01, mains_23);
+        const __m128i sum_left = _mm_unpacklo_epi64(echoes_01, echoes_23);
+        const __m128i sum_right = _mm_unpackhi_epi64(echoes_01, echoes_23);
+        store_left[parity] = _mm_add_epi32(_mm_srai_epi32(sum_left, 7),
+                                           _mm_srai_epi32(feedback_left[parity], 14));
+        store_right[parity] = _mm_add_epi32(_mm_srai_epi32(sum_right, 7),
+                                            _mm_srai_epi32(feedback_right[parity], 14));
+        out_left[parity] = _mm_srai_epi32(
+            _mm_add_epi32(wrap_mul_lanes(main_left, g.mvol_left), echo_left[parity]), 14);
+        out_right[parity] = _mm_srai_epi32(
+            _mm_add_epi32(wrap_mul_lanes(main_right, g.mvol_right), echo_right[parity]), 14);
+    }
+    frames_of(store_left, store_right, stored);
+    frames_of(out_left, out_right, out);
+    if (g.mute) out[0] = out[1] = _mm_setzero_si128();
+}
+
+// The stage over `count` (1..kMaxEchoRun) frames that lie in order in RAM from `frames`,
+// none of which the CPU stores to while the unit is at them; `out` gets the output frames.
+// The ring is longer than the run, so the unit stores none of them before reading it: all
+// are read first.
+constexpr int kMaxEchoRun = 64;
+void echo_run(const EchoVectorGains& g, DspFirHistory& history, uint8_t* frames, int count,
+              const int32_t (*mix)[4], int16_t* out) {
+    alignas(16) int16_t in[2][8 + kMaxEchoRun + 8];  // per channel: the history, then the run
+    history.save(in[0], in[1]);
+    for (int b = 0; b < count; b += 8) {
+        __m128i v[2];
+        if (count - b >= 8) {
+            v[0] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(frames + 4 * b));
+            v[1] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(frames + 4 * b + 16));
+        } else {
+            alignas(16) uint8_t last[32] = {};
+            std::memcpy(last, frames + 4 * b, static_cast<size_t>(4 * (count - b)));
+            v[0] = _mm_load_si128(reinterpret_cast<const __m128i*>(last));
+            v[1] = _mm_load_si128(reinterpret_cast<const __m128i*>(last + 16));
+        }
+        const __m128i lefts = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(v[0], 16), 16),
+                                              _mm_srai_epi32(_mm_slli_epi32(v[1], 16), 16));
+        const __m128i rights = _mm_packs_epi32(_mm_srai_epi32(v[0], 16), _mm_srai_epi32(v[1], 16));
+        _mm_store_si128(reinterpret_cast<__m128i*>(in[0] + 8 + b), lefts);
+        _mm_store_si128(reinterpret_cast<__m128i*>(in[1] + 8 + b), rights);
+    }
+    for (int b = 0; b < count; b += 8) {
+        __m128i stored[2], heard[2];
+        if (count - b >= 8) {
+            echo_block(g, in[0] + b, in[1] + b, mix + b, stored, heard);
+            if (g.stores) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(frames + 4 * b), stored[0]);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(frames + 4 * b + 16), stored[1]);
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * b), heard[0]);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * b + 8), heard[1]);
+        } else {
+            // The last few: their sums copied out so that none past the run is read.
+            const size_t bytes = static_cast<size_t>(4 * (count - b));
+            alignas(16) int32_t sums[8][4] = {};
+            std::memcpy(sums, mix + b, 4 * bytes);
+            echo_block(g, in[0] + b, in[1] + b, sums, stored, heard);
+            alignas(16) uint8_t frame_bytes[2][32];
+            std::memcpy(frame_bytes[0], stored, sizeof frame_bytes[0]);
+            std::memcpy(frame_bytes[1], heard, sizeof frame_bytes[1]);
+            if (g.stores) std::memcpy(frames + 4 * b, frame_bytes[0], bytes);
+            std::memcpy(out + 2 * b, frame_bytes[1], bytes);
+        }
+    }
+    history.load(in[0] + count, in[1] + count);
+}
+#endif
+
 }  // namespace
 
 void Dsp::read_echo_frame(unsigned addr, int16_t in[2]) const {
@@ -216,6 +340,9 @@ void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
     int64_t due = next_due_;
     // The echo sums that cannot reach the buffer: all of them unless it is stored.
     const int32_t stored_sums = e.stores ? -1 : 0;
+#ifdef DSP_SSE2
+    std::optional<EchoVectorGains> gains;  // made when first needed
+#endif
     // emit() of an output frame, stored whole.
     auto put = [this](uint32_t frame) {
         if (out_written_ < direct_capacity_)
@@ -304,6 +431,50 @@ void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
                 if (k == n) break;
             }
         }
+#ifdef DSP_SSE2
+        if (Plain) {
+            // The frames from here on that lie in order in RAM and hold no store of the CPU
+            // the unit's reads would not see yet go through the vector form at once.
+            const bool one_frame = offset == 0 && edl_length == 0;
+            const int stretch_length = offset == 0 ? edl_length : length;
+            const unsigned addr = (start + offset) & 0xFFFF;
+            int frames = one_frame ? 0
+                                   : std::min({n - k, kMaxEchoRun,
+                                               stretch_length > offset ? (stretch_length - offset) / 4 : 1,
+                                               static_cast<int>((0x10000 - addr) / 4)});
+            if (ram_log_) {
+                int clear = 0;
+                while (clear < frames) {
+                    const unsigned at = addr + 4 * clear;
+                    const int line_end =
+                        std::min(frames, clear + static_cast<int>((64 - (at & 63)) / 4));
+                    if (ram_log_->stored_since(
+                            static_cast<uint16_t>(at), 4 * (line_end - clear),
+                            static_cast<uint64_t>(due + 32 * clear + kEchoReadTick[0])))
+                        break;
+                    clear = line_end;
+                }
+                frames = clear;
+            }
+            if (frames > 0) {
+                if (!gains) gains.emplace(e, taps);
+                const bool direct = out_written_ + static_cast<size_t>(frames) <= direct_capacity_;
+                alignas(16) int16_t carried[2 * kMaxEchoRun];
+                int16_t* const heard = direct ? out_ + 2 * out_written_ : carried;
+                echo_run(*gains, history, ram_ + addr, frames, mix + k, heard);
+                if (direct)
+                    out_written_ += static_cast<size_t>(frames);
+                else
+                    for (int j = 0; j < frames; ++j) emit(carried[2 * j], carried[2 * j + 1]);
+                length = stretch_length;
+                offset += 4 * frames;
+                if (offset >= length) offset = 0;
+                k += frames;
+                due += 32 * frames;
+                continue;
+            }
+        }
+#endif
         const int block_end = std::min(n, k + 8);
         for (; k < block_end; ++k, due += 32) {
             const unsigned addr = (start + offset) & 0xFFFF;

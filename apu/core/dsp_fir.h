@@ -108,3 +108,44 @@ private:
     int16_t left_[8], right_[8];
 #endif
 };
+
+#ifdef DSP_SSE2
+// The taps times a gain (-128..127), each product in 16 bits, as the pairs pmaddwd takes:
+// pair p in every lane holds taps 2p and 2p + 1. Summed with wrap-around, the inputs'
+// products with them give the low 32 bits of the filter's result times the gain, which is
+// what the chip's wrapping multiply keeps.
+struct DspFirScaledTaps {
+    __m128i pair[4];
+    DspFirScaledTaps(const DspFirTaps& t, int gain) {
+        const __m128i scaled = _mm_mullo_epi16(t.taps, _mm_set1_epi16(static_cast<int16_t>(gain)));
+        pair[0] = _mm_shuffle_epi32(scaled, 0x00);
+        pair[1] = _mm_shuffle_epi32(scaled, 0x55);
+        pair[2] = _mm_shuffle_epi32(scaled, 0xAA);
+        pair[3] = _mm_shuffle_epi32(scaled, 0xFF);
+    }
+};
+
+// The filter's result times two gains for eight samples in a row of one channel, from its
+// inputs oldest first: sample j (0..7) filters in[j + 1] to in[j + 8], so in[0..7] is the
+// history before the first. Lanes hold the samples of one parity, [0] samples 0, 2, 4, 6
+// and [1] samples 1, 3, 5, 7: the eight inputs from in[j + 1 + 2p] are then taps 2p and
+// 2p + 1 of four samples at once.
+[[gnu::always_inline]] inline void dsp_fir_block(const int16_t* in, const DspFirScaledTaps& a,
+                                                 const DspFirScaledTaps& b, __m128i a_out[2],
+                                                 __m128i b_out[2]) {
+    for (int parity = 0; parity < 2; ++parity) {
+        const auto inputs = [&](int p) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 1 + parity + 2 * p));
+        };
+        __m128i v = inputs(0);
+        __m128i sa = _mm_madd_epi16(v, a.pair[0]), sb = _mm_madd_epi16(v, b.pair[0]);
+        for (int p = 1; p < 4; ++p) {
+            v = inputs(p);
+            sa = _mm_add_epi32(sa, _mm_madd_epi16(v, a.pair[p]));
+            sb = _mm_add_epi32(sb, _mm_madd_epi16(v, b.pair[p]));
+        }
+        a_out[parity] = sa;
+        b_out[parity] = sb;
+    }
+}
+#endif
