@@ -152,48 +152,57 @@ inline __m128i wrap_mul_lanes(__m128i a, __m128i gain) {
     return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, 0x08), _mm_shuffle_epi32(odd, 0x08));
 }
 
-// Eight frames, left in the low half, from the 32-bit sides of every other sample ([0] even,
-// [1] odd), each saturated to 16 bits.
-inline void frames_of(const __m128i left[2], const __m128i right[2], __m128i frames[2]) {
-    const __m128i even = _mm_packs_epi32(left[0], right[0]);  // L0 L2 L4 L6 R0 R2 R4 R6
-    const __m128i odd = _mm_packs_epi32(left[1], right[1]);
+// Eight frames, left in the low half, from the saturated sides of every other sample
+// (`even`: L0 L2 L4 L6 R0 R2 R4 R6, `odd` the same of samples 1, 3, 5, 7).
+inline void frames_of(__m128i even, __m128i odd, __m128i frames[2]) {
     const __m128i lefts = _mm_unpacklo_epi16(even, odd), rights = _mm_unpackhi_epi16(even, odd);
     frames[0] = _mm_unpacklo_epi16(lefts, rights);
     frames[1] = _mm_unpackhi_epi16(lefts, rights);
 }
 
-// The stage on eight samples from the inputs (dsp_fir_block's layout, both channels) and
-// their sums: the frames the buffer gets and the output frames.
+// One side of the stage on samples p, p + 2, p + 4 and p + 6 of eight (dsp_fir_alternate's
+// layout from `in`), with their main and echo sums: what the buffer and the output get.
+[[gnu::always_inline]] inline void echo_side(const EchoVectorGains& g, const int16_t* in,
+                                             const DspFirScaledTaps& echo, __m128i mvol,
+                                             __m128i main, __m128i sum, __m128i& stored,
+                                             __m128i& out) {
+    __m128i feedback, echoed;
+    dsp_fir_alternate(in, g.feedback, echo, feedback, echoed);
+    stored = _mm_add_epi32(_mm_srai_epi32(sum, 7), _mm_srai_epi32(feedback, 14));
+    out = _mm_srai_epi32(_mm_add_epi32(wrap_mul_lanes(main, mvol), echoed), 14);
+}
+
+// Both sides of samples p, p + 2, p + 4 and p + 6 of eight, one after the other so that
+// few vectors are live at once: the saturated frames' sides as frames_of takes them.
+[[gnu::always_inline]] inline void echo_alternate(const EchoVectorGains& g, const int16_t* left,
+                                                  const int16_t* right,
+                                                  const int32_t (*mix)[4], int p,
+                                                  __m128i& stored, __m128i& out) {
+    const auto row = [mix, p](int j) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(mix[p + 2 * j]));
+    };
+    const __m128i r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    const __m128i mains_01 = _mm_unpacklo_epi32(r0, r1), mains_23 = _mm_unpacklo_epi32(r2, r3);
+    const __m128i echoes_01 = _mm_unpackhi_epi32(r0, r1), echoes_23 = _mm_unpackhi_epi32(r2, r3);
+    __m128i store_left, store_right, out_left, out_right;
+    echo_side(g, left + p, g.echo_left, g.mvol_left, _mm_unpacklo_epi64(mains_01, mains_23),
+              _mm_unpacklo_epi64(echoes_01, echoes_23), store_left, out_left);
+    echo_side(g, right + p, g.echo_right, g.mvol_right, _mm_unpackhi_epi64(mains_01, mains_23),
+              _mm_unpackhi_epi64(echoes_01, echoes_23), store_right, out_right);
+    stored = _mm_packs_epi32(store_left, store_right);
+    out = _mm_packs_epi32(out_left, out_right);
+}
+
+// The stage on eight samples from the inputs (dsp_fir_alternate's layout, both channels)
+// and their sums: the frames the buffer gets and the output frames.
 [[gnu::always_inline]] inline void echo_block(const EchoVectorGains& g, const int16_t* left,
                                               const int16_t* right, const int32_t (*mix)[4],
                                               __m128i stored[2], __m128i out[2]) {
-    __m128i feedback_left[2], feedback_right[2], echo_left[2], echo_right[2];
-    dsp_fir_block(left, g.feedback, g.echo_left, feedback_left, echo_left);
-    dsp_fir_block(right, g.feedback, g.echo_right, feedback_right, echo_right);
-    __m128i store_left[2], store_right[2], out_left[2], out_right[2];
-    for (int parity = 0; parity < 2; ++parity) {
-        // The four sums of samples parity, parity + 2, ... turned into one vector each.
-        const auto row = [&](int j) {
-            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(mix[parity + 2 * j]));
-        };
-        const __m128i r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-        const __m128i mains_01 = _mm_unpacklo_epi32(r0, r1), mains_23 = _mm_unpacklo_epi32(r2, r3);
-        const __m128i echoes_01 = _mm_unpackhi_epi32(r0, r1), echoes_23 = _mm_unpackhi_epi32(r2, r3);
-        const __m128i main_left = _mm_unpacklo_epi64(mains_01, mains_23);
-        const __m128i main_right = _mm_unpackhi_epi64(mains_01, mains_23);
-        const __m128i sum_left = _mm_unpacklo_epi64(echoes_01, echoes_23);
-        const __m128i sum_right = _mm_unpackhi_epi64(echoes_01, echoes_23);
-        store_left[parity] = _mm_add_epi32(_mm_srai_epi32(sum_left, 7),
-                                           _mm_srai_epi32(feedback_left[parity], 14));
-        store_right[parity] = _mm_add_epi32(_mm_srai_epi32(sum_right, 7),
-                                            _mm_srai_epi32(feedback_right[parity], 14));
-        out_left[parity] = _mm_srai_epi32(
-            _mm_add_epi32(wrap_mul_lanes(main_left, g.mvol_left), echo_left[parity]), 14);
-        out_right[parity] = _mm_srai_epi32(
-            _mm_add_epi32(wrap_mul_lanes(main_right, g.mvol_right), echo_right[parity]), 14);
-    }
-    frames_of(store_left, store_right, stored);
-    frames_of(out_left, out_right, out);
+    __m128i stored_even, stored_odd, out_even, out_odd;
+    echo_alternate(g, left, right, mix, 0, stored_even, out_even);
+    echo_alternate(g, left, right, mix, 1, stored_odd, out_odd);
+    frames_of(stored_even, stored_odd, stored);
+    frames_of(out_even, out_odd, out);
     if (g.mute) out[0] = out[1] = _mm_setzero_si128();
 }
 

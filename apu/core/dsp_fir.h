@@ -125,27 +125,23 @@ struct DspFirScaledTaps {
     }
 };
 
-// The filter's result times two gains for eight samples in a row of one channel, from its
-// inputs oldest first: sample j (0..7) filters in[j + 1] to in[j + 8], so in[0..7] is the
-// history before the first. Lanes hold the samples of one parity, [0] samples 0, 2, 4, 6
-// and [1] samples 1, 3, 5, 7: the eight inputs from in[j + 1 + 2p] are then taps 2p and
-// 2p + 1 of four samples at once.
-[[gnu::always_inline]] inline void dsp_fir_block(const int16_t* in, const DspFirScaledTaps& a,
-                                                 const DspFirScaledTaps& b, __m128i a_out[2],
-                                                 __m128i b_out[2]) {
-    for (int parity = 0; parity < 2; ++parity) {
-        const auto inputs = [&](int p) {
-            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 1 + parity + 2 * p));
-        };
-        __m128i v = inputs(0);
-        __m128i sa = _mm_madd_epi16(v, a.pair[0]), sb = _mm_madd_epi16(v, b.pair[0]);
-        for (int p = 1; p < 4; ++p) {
-            v = inputs(p);
-            sa = _mm_add_epi32(sa, _mm_madd_epi16(v, a.pair[p]));
-            sb = _mm_add_epi32(sb, _mm_madd_epi16(v, b.pair[p]));
-        }
-        a_out[parity] = sa;
-        b_out[parity] = sb;
-    }
+// The filter's result times two gains for every other sample of eight in a row of one
+// channel, from its inputs oldest first: sample 2q (q = 0..3, lane q) filters in[2q + 1] to
+// in[2q + 8], so in[0..7] is the history before the first; from in + 1 the odd samples.
+// The eight inputs from in[1 + 2p] are then taps 2p and 2p + 1 of all four samples.
+[[gnu::always_inline]] inline void dsp_fir_alternate(const int16_t* in, const DspFirScaledTaps& a,
+                                                     const DspFirScaledTaps& b, __m128i& a_sum,
+                                                     __m128i& b_sum) {
+    // Written out: GCC keeps loops over these in memory.
+    const auto inputs = [in](int at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+    };
+    const __m128i v0 = inputs(1), v1 = inputs(3), v2 = inputs(5), v3 = inputs(7);
+    a_sum = _mm_add_epi32(
+        _mm_add_epi32(_mm_madd_epi16(v0, a.pair[0]), _mm_madd_epi16(v1, a.pair[1])),
+        _mm_add_epi32(_mm_madd_epi16(v2, a.pair[2]), _mm_madd_epi16(v3, a.pair[3])));
+    b_sum = _mm_add_epi32(
+        _mm_add_epi32(_mm_madd_epi16(v0, b.pair[0]), _mm_madd_epi16(v1, b.pair[1])),
+        _mm_add_epi32(_mm_madd_epi16(v2, b.pair[2]), _mm_madd_epi16(v3, b.pair[3])));
 }
 #endif
