@@ -206,54 +206,115 @@ inline void frames_of(__m128i even, __m128i odd, __m128i frames[2]) {
     if (g.mute) out[0] = out[1] = _mm_setzero_si128();
 }
 
-// The stage over `count` (1..kMaxEchoRun) frames that lie in order in RAM from `frames`,
-// none of which the CPU stores to while the unit is at them; `out` gets the output frames.
-// The ring is longer than the run, so the unit stores none of them before reading it: all
-// are read first.
+// Copies `count` (0..7) items of Size bytes in at most three moves of fixed size, which
+// GCC makes inline.
+template <size_t Size>
+inline void copy_few(void* to, const void* from, int count) {
+    auto* d = static_cast<uint8_t*>(to);
+    const auto* s = static_cast<const uint8_t*>(from);
+    if (count & 4) {
+        std::memcpy(d, s, 4 * Size);
+        d += 4 * Size;
+        s += 4 * Size;
+    }
+    if (count & 2) {
+        std::memcpy(d, s, 2 * Size);
+        d += 2 * Size;
+        s += 2 * Size;
+    }
+    if (count & 1) std::memcpy(d, s, Size);
+}
+
+// Eight frames' sides apart: all left sides in `left`, all right sides in `right`.
+inline void split_sides(__m128i first, __m128i second, int16_t* left, int16_t* right) {
+    const __m128i lefts = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(first, 16), 16),
+                                          _mm_srai_epi32(_mm_slli_epi32(second, 16), 16));
+    const __m128i rights = _mm_packs_epi32(_mm_srai_epi32(first, 16), _mm_srai_epi32(second, 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(left), lefts);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(right), rights);
+}
+
+// The frames eight samples store with no feedback: their echo sums alone, saturated.
+inline void unfed_frames(const int32_t (*mix)[4], __m128i& first, __m128i& second) {
+    const auto sums = [mix](int j) {  // the echo sums of samples j and j + 1, 7 bits down
+        return _mm_unpackhi_epi64(
+            _mm_srai_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mix[j])), 7),
+            _mm_srai_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mix[j + 1])), 7));
+    };
+    first = _mm_packs_epi32(sums(0), sums(2));
+    second = _mm_packs_epi32(sums(4), sums(6));
+}
+
+// Runs shorter than this take the step a sample at a time: a vector block costs more.
+constexpr int kFewestVectorFrames = 3;
+
+// The stage over `count` (kFewestVectorFrames..kMaxEchoRun) samples, none of whose frames
+// the CPU stores to while the unit is at them; `out` gets the output frames. Either the
+// frames lie in order in RAM from `frames`, the ring being longer than the run so that the
+// unit stores to none before reading it, and all are read first; or (`one_frame`, EDL 0)
+// each sample reads the frame at `frames` as the sample before left it, which then only
+// needs the unit not to feed the filter back (EFB 0, or no stores).
 constexpr int kMaxEchoRun = 64;
 void echo_run(const EchoVectorGains& g, DspFirHistory& history, uint8_t* frames, int count,
-              const int32_t (*mix)[4], int16_t* out) {
+              bool one_frame, const int32_t (*mix)[4], int16_t* out) {
     alignas(16) int16_t in[2][8 + kMaxEchoRun + 8];  // per channel: the history, then the run
     history.save(in[0], in[1]);
-    for (int b = 0; b < count; b += 8) {
-        __m128i v[2];
-        if (count - b >= 8) {
-            v[0] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(frames + 4 * b));
-            v[1] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(frames + 4 * b + 16));
-        } else {
+    // The last block's sums, copied so that none past the run is read.
+    const int whole = count & ~7;
+    alignas(16) int32_t last_sums[8][4] = {};
+    copy_few<sizeof mix[0]>(last_sums, mix + whole, count - whole);
+    const auto sums_at = [&](int b) { return b < whole ? mix + b : last_sums; };
+    if (!one_frame) {
+        for (int b = 0; b < count; b += 8) {
             alignas(16) uint8_t last[32] = {};
-            std::memcpy(last, frames + 4 * b, static_cast<size_t>(4 * (count - b)));
-            v[0] = _mm_load_si128(reinterpret_cast<const __m128i*>(last));
-            v[1] = _mm_load_si128(reinterpret_cast<const __m128i*>(last + 16));
+            const uint8_t* from = frames + 4 * b;
+            if (b == whole) {
+                copy_few<4>(last, from, count - whole);
+                from = last;
+            }
+            split_sides(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)),
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16)),
+                        in[0] + 8 + b, in[1] + 8 + b);
         }
-        const __m128i lefts = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(v[0], 16), 16),
-                                              _mm_srai_epi32(_mm_slli_epi32(v[1], 16), 16));
-        const __m128i rights = _mm_packs_epi32(_mm_srai_epi32(v[0], 16), _mm_srai_epi32(v[1], 16));
-        _mm_store_si128(reinterpret_cast<__m128i*>(in[0] + 8 + b), lefts);
-        _mm_store_si128(reinterpret_cast<__m128i*>(in[1] + 8 + b), rights);
+    } else if (g.stores) {
+        // What each sample stores is the next one's input.
+        for (int b = 0; b < count; b += 8) {
+            __m128i first, second;
+            unfed_frames(sums_at(b), first, second);
+            split_sides(first, second, in[0] + 9 + b, in[1] + 9 + b);
+        }
+        in[0][8] = static_cast<int16_t>(frames[0] | frames[1] << 8);
+        in[1][8] = static_cast<int16_t>(frames[2] | frames[3] << 8);
+    } else {
+        const __m128i left = _mm_set1_epi16(static_cast<int16_t>(frames[0] | frames[1] << 8));
+        const __m128i right = _mm_set1_epi16(static_cast<int16_t>(frames[2] | frames[3] << 8));
+        for (int b = 0; b < count + 8; b += 8) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(in[0] + 8 + b), left);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(in[1] + 8 + b), right);
+        }
     }
     for (int b = 0; b < count; b += 8) {
         __m128i stored[2], heard[2];
-        if (count - b >= 8) {
-            echo_block(g, in[0] + b, in[1] + b, mix + b, stored, heard);
-            if (g.stores) {
+        echo_block(g, in[0] + b, in[1] + b, sums_at(b), stored, heard);
+        if (b < whole) {
+            if (g.stores && !one_frame) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(frames + 4 * b), stored[0]);
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(frames + 4 * b + 16), stored[1]);
             }
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * b), heard[0]);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * b + 8), heard[1]);
         } else {
-            // The last few: their sums copied out so that none past the run is read.
-            const size_t bytes = static_cast<size_t>(4 * (count - b));
-            alignas(16) int32_t sums[8][4] = {};
-            std::memcpy(sums, mix + b, 4 * bytes);
-            echo_block(g, in[0] + b, in[1] + b, sums, stored, heard);
-            alignas(16) uint8_t frame_bytes[2][32];
-            std::memcpy(frame_bytes[0], stored, sizeof frame_bytes[0]);
-            std::memcpy(frame_bytes[1], heard, sizeof frame_bytes[1]);
-            if (g.stores) std::memcpy(frames + 4 * b, frame_bytes[0], bytes);
-            std::memcpy(out + 2 * b, frame_bytes[1], bytes);
+            if (g.stores && !one_frame) copy_few<4>(frames + 4 * b, stored, count - b);
+            copy_few<4>(out + 2 * b, heard, count - b);
         }
+    }
+    if (one_frame && g.stores) {  // the last sample's store, the next one's input
+        const uint16_t left = static_cast<uint16_t>(in[0][8 + count]);
+        const uint16_t right = static_cast<uint16_t>(in[1][8 + count]);
+        frames[0] = static_cast<uint8_t>(left);
+        frames[1] = static_cast<uint8_t>(left >> 8);
+        frames[2] = static_cast<uint8_t>(right);
+        frames[3] = static_cast<uint8_t>(right >> 8);
     }
     history.load(in[0] + count, in[1] + count);
 }
@@ -440,51 +501,62 @@ void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
                 if (k == n) break;
             }
         }
+        int scalar = 8;  // samples the full step takes next, one at a time
 #ifdef DSP_SSE2
         if (Plain) {
-            // The frames from here on that lie in order in RAM and hold no store of the CPU
-            // the unit's reads would not see yet go through the vector form at once.
+            // The samples from here on whose frames the vector form can take at once: those
+            // in order in RAM, or all of a ring of one frame that feeds nothing back; none
+            // may hold a store of the CPU the unit's reads would not see yet.
             const bool one_frame = offset == 0 && edl_length == 0;
             const int stretch_length = offset == 0 ? edl_length : length;
             const unsigned addr = (start + offset) & 0xFFFF;
-            int frames = one_frame ? 0
-                                   : std::min({n - k, kMaxEchoRun,
-                                               stretch_length > offset ? (stretch_length - offset) / 4 : 1,
-                                               static_cast<int>((0x10000 - addr) / 4)});
-            if (ram_log_) {
-                int clear = 0;
-                while (clear < frames) {
-                    const unsigned at = addr + 4 * clear;
-                    const int line_end =
-                        std::min(frames, clear + static_cast<int>((64 - (at & 63)) / 4));
-                    if (ram_log_->stored_since(
-                            static_cast<uint16_t>(at), 4 * (line_end - clear),
-                            static_cast<uint64_t>(due + 32 * clear + kEchoReadTick[0])))
-                        break;
-                    clear = line_end;
+            int frames;
+            if (one_frame) {
+                frames = (!e.stores || e.efb == 0) ? std::min(n - k, kMaxEchoRun) : 0;
+                if (frames > 0 && ram_log_ &&
+                    ram_log_->stored_since(static_cast<uint16_t>(addr), 4,
+                                           static_cast<uint64_t>(due + kEchoReadTick[0])))
+                    frames = 0;
+            } else {
+                frames = std::min({n - k, kMaxEchoRun,
+                                   stretch_length > offset ? (stretch_length - offset) / 4 : 1,
+                                   static_cast<int>((0x10000 - addr) / 4)});
+                if (ram_log_) {
+                    int clear = 0;
+                    while (clear < frames) {
+                        const unsigned at = addr + 4 * clear;
+                        const int line_end =
+                            std::min(frames, clear + static_cast<int>((64 - (at & 63)) / 4));
+                        if (ram_log_->stored_since(
+                                static_cast<uint16_t>(at), 4 * (line_end - clear),
+                                static_cast<uint64_t>(due + 32 * clear + kEchoReadTick[0])))
+                            break;
+                        clear = line_end;
+                    }
+                    frames = clear;
                 }
-                frames = clear;
             }
-            if (frames > 0) {
+            if (frames >= kFewestVectorFrames) {
                 if (!gains) gains.emplace(e, taps);
                 const bool direct = out_written_ + static_cast<size_t>(frames) <= direct_capacity_;
                 alignas(16) int16_t carried[2 * kMaxEchoRun];
                 int16_t* const heard = direct ? out_ + 2 * out_written_ : carried;
-                echo_run(*gains, history, ram_ + addr, frames, mix + k, heard);
+                echo_run(*gains, history, ram_ + addr, frames, one_frame, mix + k, heard);
                 if (direct)
                     out_written_ += static_cast<size_t>(frames);
                 else
                     for (int j = 0; j < frames; ++j) emit(carried[2 * j], carried[2 * j + 1]);
                 length = stretch_length;
-                offset += 4 * frames;
+                offset += one_frame ? 0 : 4 * frames;
                 if (offset >= length) offset = 0;
                 k += frames;
                 due += 32 * frames;
                 continue;
             }
+            if (frames > 0) scalar = frames;
         }
 #endif
-        const int block_end = std::min(n, k + 8);
+        const int block_end = std::min(n, k + scalar);
         for (; k < block_end; ++k, due += 32) {
             const unsigned addr = (start + offset) & 0xFFFF;
             if (offset == 0) length = edl_length;
