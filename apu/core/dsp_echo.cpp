@@ -206,6 +206,57 @@ inline void frames_of(__m128i even, __m128i odd, __m128i frames[2]) {
     if (g.mute) out[0] = out[1] = _mm_setzero_si128();
 }
 
+// What a quiet stretch mixes: its echo part (left, right, left, right) and MVOL.
+struct QuietMix {
+    __m128i echo, mvol_left, mvol_right;
+    bool mute;
+};
+
+// Eight output frames, to `out`, of samples whose frames read equal `held` (in order from
+// `frame`, or all of it when `step` is 0) and whose echo sums reach no store (unless they
+// are not `stored`); false, writing nothing, when any breaks this.
+inline bool quiet_block(const QuietMix& m, const uint8_t* frame, int step, uint32_t held,
+                        bool stored, const int32_t (*mix)[4], int16_t* out) {
+    if (step) {
+        const __m128i h = _mm_set1_epi32(static_cast<int32_t>(held));
+        const __m128i same = _mm_and_si128(
+            _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(frame)), h),
+            _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(frame + 16)), h));
+        if (_mm_movemask_epi8(same) != 0xFFFF) return false;
+    } else {
+        uint32_t in;
+        std::memcpy(&in, frame, sizeof in);
+        if (in != held) return false;
+    }
+    __m128i rows[8];
+    for (int j = 0; j < 8; ++j) rows[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mix[j]));
+    if (stored) {
+        // All echo sums in 0..127 (7 bits down to 0) only if their OR is.
+        const __m128i any = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(rows[0], rows[1]), _mm_or_si128(rows[2], rows[3])),
+            _mm_or_si128(_mm_or_si128(rows[4], rows[5]), _mm_or_si128(rows[6], rows[7])));
+        const __m128i reach = _mm_srai_epi32(any, 7);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_unpackhi_epi64(reach, reach),
+                                              _mm_setzero_si128())) != 0xFFFF)
+            return false;
+    }
+    // Two samples' main sums side by side (left, right, left, right), through MVOL.
+    const auto sides = [&](int j) {
+        const __m128i mains = _mm_unpacklo_epi64(rows[j], rows[j + 1]);
+        const __m128i left = _mm_mul_epu32(mains, m.mvol_left);
+        const __m128i right = _mm_mul_epu32(_mm_srli_epi64(mains, 32), m.mvol_right);
+        const __m128i scaled = _mm_unpacklo_epi32(_mm_shuffle_epi32(left, 0x08),
+                                                  _mm_shuffle_epi32(right, 0x08));
+        return _mm_srai_epi32(_mm_add_epi32(scaled, m.echo), 14);
+    };
+    __m128i first = _mm_packs_epi32(sides(0), sides(2));
+    __m128i second = _mm_packs_epi32(sides(4), sides(6));
+    if (m.mute) first = second = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), second);
+    return true;
+}
+
 // Copies `count` (0..7) items of Size bytes in at most three moves of fixed size, which
 // GCC makes inline.
 template <size_t Size>
@@ -435,6 +486,11 @@ void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
             const int32_t echo_right = wrap_mul(f.right, e.evol_right);
             if (!e.stores || echo_store(e, f, 0, 0) == held) {
                 const uint32_t silent = echo_output(e, 0, 0, echo_left, echo_right);
+#ifdef DSP_SSE2
+                const QuietMix quiet{_mm_setr_epi32(echo_left, echo_right, echo_left, echo_right),
+                                     _mm_set1_epi32(e.mvol_left), _mm_set1_epi32(e.mvol_right),
+                                     (e.flg & kFlgMute) != 0};
+#endif
                 while (k < n) {
                     // A stretch of the ring that lies in order in RAM, or one frame over
                     // and over when EDL is 0.
@@ -468,6 +524,14 @@ void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
                                 static_cast<uint64_t>(due + 32 * done + kEchoReadTick[0])))
                             break;
                         int j = done;
+#ifdef DSP_SSE2
+                        // Eight at a time while all pass, then one at a time to the first
+                        // that does not.
+                        for (; line_end - j >= 8 && written + 8 <= direct_capacity_; j += 8, written += 8)
+                            if (!quiet_block(quiet, frame + step * j, step, held, e.stores,
+                                             mix + k + j, out + written * 2))
+                                break;
+#endif
                         for (; j < line_end; ++j) {
                             uint32_t in;
                             std::memcpy(&in, frame + step * j, sizeof in);

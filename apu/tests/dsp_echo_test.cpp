@@ -258,8 +258,9 @@ TEST(DspEcho, QuietStretchesMatchTheFullStep) {
 
 // The stage takes runs of samples in vectors: frames in order in RAM (also across the top of
 // RAM), a ring of one frame that feeds nothing back, odd lengths left by register writes and
-// catch-ups, and the extremes where the filter's products with EFB and EVOL wrap. Each case
-// runs one DSP in catch-ups of 77 samples and one a sample at a time (the full step).
+// catch-ups, the extremes where the filter's products with EFB and EVOL wrap, and quiet
+// stretches eight samples at a time up to the first echo sum that reaches the buffer. Each
+// case runs one DSP in catch-ups of 77 samples and one a sample at a time (the full step).
 namespace {
 
 void ring_of_lowest(std::vector<uint8_t>& ram) {  // -32768 on both sides
@@ -268,6 +269,11 @@ void ring_of_lowest(std::vector<uint8_t>& ram) {  // -32768 on both sides
 void top_of_ram_burst(std::vector<uint8_t>& ram) {
     for (int b = 0; b < 40; ++b) ram[0xFFE0 + b % 32] = uint8_t(0x5B + 29 * b);
     for (int b = 0; b < 40; ++b) ram[b] = uint8_t(0xC7 - 17 * b);
+}
+// Voice 0's sample a constant: its output rises with the envelope alone.
+void level_tone(std::vector<uint8_t>& ram) {
+    ram[kTone] = 0xA3;
+    for (int b = 1; b < 9; ++b) ram[kTone + b] = 0x11;
 }
 void one_frame_burst(std::vector<uint8_t>& ram) {
     ram[kRing] = 0x34, ram[kRing + 1] = 0x92, ram[kRing + 2] = 0xEE, ram[kRing + 3] = 0x41;
@@ -300,6 +306,10 @@ TEST(DspEcho, VectorRunsMatchTheFullStep) {
          {{32 * 900 + 3, 0xFFF0, 0x99}, {32 * 1700 + 7, 0x0004, 0x42}}, {}},
         {"products wrap with EFB 127", 0, 0x7F, 1, kRing >> 8, -128, 0x80, ring_of_lowest, {}, {}},
         {"products wrap with EFB -128", 0, 0x80, 1, kRing >> 8, -128, 0x7F, ring_of_lowest, {}, {}},
+        // Echo sums climbing slowly from 0 through 128, the first that stores a 1.
+        {"faint voice rising into the buffer",
+         0, 0, 1, kRing >> 8, 0, 0x60, level_tone, {},
+         {{5, kVolL, 1}, {6, kVolR, 1}, {7, kGain, 0xCC}}},
         {"register writes at odd samples",
          0, 0x50, 1, kRing >> 8, 0, 0x60, burst_mid_ring, {},
          {{32 * 203 + 5, kEvolL, 0xC0}, {32 * 411 + 17, kEfb, 0xB0}, {32 * 412 + 3, kMvolR, 0x7F},
