@@ -133,13 +133,14 @@ template <bool Plain>
 struct EchoVectorGains {
     DspFirScaledTaps feedback, echo_left, echo_right;
     __m128i mvol_left, mvol_right;
-    bool stores, mute;
+    bool filters, stores, mute;
     EchoVectorGains(const EchoSettings& e, const DspFirTaps& taps)
         : feedback(taps, e.efb),
           echo_left(taps, e.evol_left),
           echo_right(taps, e.evol_right),
           mvol_left(_mm_set1_epi32(e.mvol_left)),
           mvol_right(_mm_set1_epi32(e.mvol_right)),
+          filters(e.filters),
           stores(e.stores),
           mute(e.flg & kFlgMute) {}
 };
@@ -206,6 +207,45 @@ inline void frames_of(__m128i even, __m128i odd, __m128i frames[2]) {
     if (g.mute) out[0] = out[1] = _mm_setzero_si128();
 }
 
+// The frames eight samples store with no feedback: their echo sums alone, saturated.
+inline void unfed_frames(const int32_t (*mix)[4], __m128i& first, __m128i& second) {
+    const auto sums = [mix](int j) {  // the echo sums of samples j and j + 1, 7 bits down
+        return _mm_unpackhi_epi64(
+            _mm_srai_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mix[j])), 7),
+            _mm_srai_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mix[j + 1])), 7));
+    };
+    first = _mm_packs_epi32(sums(0), sums(2));
+    second = _mm_packs_epi32(sums(4), sums(6));
+}
+
+// The output frames of eight samples from their sums (`rows`) when the echo part is the
+// same for all (`echo`: left, right, left, right), with MVOL in every lane of each side's.
+inline void output_frames(const __m128i rows[8], __m128i mvol_left, __m128i mvol_right,
+                          __m128i echo, bool mute, __m128i frames[2]) {
+    // Two samples' main sums side by side (left, right, left, right), through MVOL.
+    const auto sides = [&](int j) {
+        const __m128i mains = _mm_unpacklo_epi64(rows[j], rows[j + 1]);
+        const __m128i left = _mm_mul_epu32(mains, mvol_left);
+        const __m128i right = _mm_mul_epu32(_mm_srli_epi64(mains, 32), mvol_right);
+        const __m128i scaled = _mm_unpacklo_epi32(_mm_shuffle_epi32(left, 0x08),
+                                                  _mm_shuffle_epi32(right, 0x08));
+        return _mm_srai_epi32(_mm_add_epi32(scaled, echo), 14);
+    };
+    frames[0] = _mm_packs_epi32(sides(0), sides(2));
+    frames[1] = _mm_packs_epi32(sides(4), sides(6));
+    if (mute) frames[0] = frames[1] = _mm_setzero_si128();
+}
+
+// The stage on eight samples when the filter's result reaches neither the output nor the
+// buffer (EVOL 0, and EFB 0 or no stores): what the buffer gets is the echo sums alone.
+inline void unfiltered_block(const EchoVectorGains& g, const int32_t (*mix)[4],
+                             __m128i stored[2], __m128i out[2]) {
+    __m128i rows[8];
+    for (int j = 0; j < 8; ++j) rows[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mix[j]));
+    output_frames(rows, g.mvol_left, g.mvol_right, _mm_setzero_si128(), g.mute, out);
+    if (g.stores) unfed_frames(mix, stored[0], stored[1]);
+}
+
 // What a quiet stretch mixes: its echo part (left, right, left, right) and MVOL.
 struct QuietMix {
     __m128i echo, mvol_left, mvol_right;
@@ -240,20 +280,10 @@ inline bool quiet_block(const QuietMix& m, const uint8_t* frame, int step, uint3
                                               _mm_setzero_si128())) != 0xFFFF)
             return false;
     }
-    // Two samples' main sums side by side (left, right, left, right), through MVOL.
-    const auto sides = [&](int j) {
-        const __m128i mains = _mm_unpacklo_epi64(rows[j], rows[j + 1]);
-        const __m128i left = _mm_mul_epu32(mains, m.mvol_left);
-        const __m128i right = _mm_mul_epu32(_mm_srli_epi64(mains, 32), m.mvol_right);
-        const __m128i scaled = _mm_unpacklo_epi32(_mm_shuffle_epi32(left, 0x08),
-                                                  _mm_shuffle_epi32(right, 0x08));
-        return _mm_srai_epi32(_mm_add_epi32(scaled, m.echo), 14);
-    };
-    __m128i first = _mm_packs_epi32(sides(0), sides(2));
-    __m128i second = _mm_packs_epi32(sides(4), sides(6));
-    if (m.mute) first = second = _mm_setzero_si128();
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), first);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), second);
+    __m128i frames[2];
+    output_frames(rows, m.mvol_left, m.mvol_right, m.echo, m.mute, frames);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), frames[0]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), frames[1]);
     return true;
 }
 
@@ -285,17 +315,6 @@ inline void split_sides(__m128i first, __m128i second, int16_t* left, int16_t* r
     _mm_storeu_si128(reinterpret_cast<__m128i*>(right), rights);
 }
 
-// The frames eight samples store with no feedback: their echo sums alone, saturated.
-inline void unfed_frames(const int32_t (*mix)[4], __m128i& first, __m128i& second) {
-    const auto sums = [mix](int j) {  // the echo sums of samples j and j + 1, 7 bits down
-        return _mm_unpackhi_epi64(
-            _mm_srai_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mix[j])), 7),
-            _mm_srai_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mix[j + 1])), 7));
-    };
-    first = _mm_packs_epi32(sums(0), sums(2));
-    second = _mm_packs_epi32(sums(4), sums(6));
-}
-
 // Runs shorter than this take the step a sample at a time: a vector block costs more.
 constexpr int kFewestVectorFrames = 3;
 
@@ -306,8 +325,9 @@ constexpr int kFewestVectorFrames = 3;
 // each sample reads the frame at `frames` as the sample before left it, which then only
 // needs the unit not to feed the filter back (EFB 0, or no stores).
 constexpr int kMaxEchoRun = 64;
-void echo_run(const EchoVectorGains& g, DspFirHistory& history, uint8_t* frames, int count,
-              bool one_frame, const int32_t (*mix)[4], int16_t* out) {
+// Out of line: the span's own loop keeps its registers.
+[[gnu::noinline]] void echo_run(const EchoVectorGains& g, DspFirHistory& history, uint8_t* frames,
+                                int count, bool one_frame, const int32_t (*mix)[4], int16_t* out) {
     alignas(16) int16_t in[2][8 + kMaxEchoRun + 8];  // per channel: the history, then the run
     history.save(in[0], in[1]);
     // The last block's sums, copied so that none past the run is read.
@@ -344,9 +364,8 @@ void echo_run(const EchoVectorGains& g, DspFirHistory& history, uint8_t* frames,
             _mm_storeu_si128(reinterpret_cast<__m128i*>(in[1] + 8 + b), right);
         }
     }
-    for (int b = 0; b < count; b += 8) {
-        __m128i stored[2], heard[2];
-        echo_block(g, in[0] + b, in[1] + b, sums_at(b), stored, heard);
+    // Each block's frames to the buffer (unless the ring is of one frame) and the output.
+    const auto put = [&](int b, const __m128i stored[2], const __m128i heard[2]) {
         if (b < whole) {
             if (g.stores && !one_frame) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(frames + 4 * b), stored[0]);
@@ -357,6 +376,18 @@ void echo_run(const EchoVectorGains& g, DspFirHistory& history, uint8_t* frames,
         } else {
             if (g.stores && !one_frame) copy_few<4>(frames + 4 * b, stored, count - b);
             copy_few<4>(out + 2 * b, heard, count - b);
+        }
+    };
+    __m128i stored[2] = {}, heard[2];
+    if (g.filters) {
+        for (int b = 0; b < count; b += 8) {
+            echo_block(g, in[0] + b, in[1] + b, sums_at(b), stored, heard);
+            put(b, stored, heard);
+        }
+    } else {
+        for (int b = 0; b < count; b += 8) {
+            unfiltered_block(g, sums_at(b), stored, heard);
+            put(b, stored, heard);
         }
     }
     if (one_frame && g.stores) {  // the last sample's store, the next one's input

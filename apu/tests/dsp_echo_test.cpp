@@ -310,6 +310,11 @@ TEST(DspEcho, VectorRunsMatchTheFullStep) {
         {"faint voice rising into the buffer",
          0, 0, 1, kRing >> 8, 0, 0x60, level_tone, {},
          {{5, kVolL, 1}, {6, kVolR, 1}, {7, kGain, 0xCC}}},
+        // The filter's result reaches nothing: only the echo sums go to the buffer.
+        {"EVOL and EFB 0", 0, 0, 1, kRing >> 8, 0, 0x30, burst_mid_ring, {},
+         {{1, kEvolL, 0}, {2, kEvolR, 0}}},
+        {"EVOL 0, echo writes off", kFlgEchoOff, 0x50, 1, kRing >> 8, 0, 0x30, burst_mid_ring,
+         {{32 * 500 + 3, kRing + 0x100, 0x55}}, {{1, kEvolL, 0}, {2, kEvolR, 0}}},
         {"register writes at odd samples",
          0, 0x50, 1, kRing >> 8, 0, 0x60, burst_mid_ring, {},
          {{32 * 203 + 5, kEvolL, 0xC0}, {32 * 411 + 17, kEfb, 0xB0}, {32 * 412 + 3, kMvolR, 0x7F},
