@@ -287,6 +287,43 @@ inline bool quiet_block(const QuietMix& m, const uint8_t* frame, int step, uint3
     return true;
 }
 
+// The stage over `count` samples on a ring of one frame (EDL 0) that feeds back: each
+// sample reads what the one before stored, so they go one after the other, but in vectors.
+// The CPU stores to the frame at none of them; `out` gets the output frames.
+[[gnu::noinline]] void echo_fed_frame_run(const EchoSettings& e, const DspFirTaps& taps,
+                                          DspFirHistory& history, uint8_t* frame, int count,
+                                          const int32_t (*mix)[4], int16_t* out) {
+    alignas(16) int16_t sides[2][8];
+    history.save(sides[0], sides[1]);
+    DspFirFrames frames;
+    frames.load(sides[0], sides[1]);
+    const DspFirFrameTaps echo(taps, e.evol_left, e.evol_right), feedback(taps, e.efb, e.efb);
+    const __m128i mvol_left = _mm_set1_epi32(e.mvol_left), mvol_right = _mm_set1_epi32(e.mvol_right);
+    const __m128i top = _mm_setr_epi32(0, 0, 0, -1);
+    const uint32_t heard_mask = (e.flg & kFlgMute) ? 0 : ~0u;
+    uint32_t in;
+    std::memcpy(&in, frame, sizeof in);
+    __m128i next = _mm_slli_si128(_mm_cvtsi32_si128(static_cast<int>(in)), 12);
+    for (int k = 0; k < count; ++k) {
+        frames.push_top(next);
+        const __m128i fir = frames.filter(echo, feedback);  // EVOL's left, right; EFB's
+        const __m128i sums = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mix[k]));
+        // Lanes 2 and 3: the frame stored; lanes 0 and 1: the output.
+        const __m128i stored = _mm_add_epi32(_mm_srai_epi32(sums, 7), _mm_srai_epi32(fir, 14));
+        const __m128i mains = _mm_unpacklo_epi32(
+            _mm_mul_epu32(sums, mvol_left), _mm_mul_epu32(_mm_srli_epi64(sums, 32), mvol_right));
+        const __m128i heard = _mm_srai_epi32(_mm_add_epi32(mains, fir), 14);
+        const __m128i both = _mm_packs_epi32(heard, stored);  // output frame low, stored top
+        const uint32_t frame_out = static_cast<uint32_t>(_mm_cvtsi128_si32(both)) & heard_mask;
+        std::memcpy(out + 2 * k, &frame_out, sizeof frame_out);
+        next = _mm_and_si128(both, top);
+    }
+    in = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(next, 12)));
+    std::memcpy(frame, &in, sizeof in);
+    frames.save(sides[0], sides[1]);
+    history.load(sides[0], sides[1]);
+}
+
 // Copies `count` (0..7) items of Size bytes in at most three moves of fixed size, which
 // GCC makes inline.
 template <size_t Size>
@@ -607,8 +644,8 @@ void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
             const unsigned addr = (start + offset) & 0xFFFF;
             int frames;
             if (one_frame) {
-                frames = (!e.stores || e.efb == 0) ? std::min(n - k, kMaxEchoRun) : 0;
-                if (frames > 0 && ram_log_ &&
+                frames = std::min(n - k, kMaxEchoRun);
+                if (ram_log_ &&
                     ram_log_->stored_since(static_cast<uint16_t>(addr), 4,
                                            static_cast<uint64_t>(due + kEchoReadTick[0])))
                     frames = 0;
@@ -636,7 +673,10 @@ void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
                 const bool direct = out_written_ + static_cast<size_t>(frames) <= direct_capacity_;
                 alignas(16) int16_t carried[2 * kMaxEchoRun];
                 int16_t* const heard = direct ? out_ + 2 * out_written_ : carried;
-                echo_run(*gains, history, ram_ + addr, frames, one_frame, mix + k, heard);
+                if (one_frame && e.stores && e.efb != 0)
+                    echo_fed_frame_run(e, taps, history, ram_ + addr, frames, mix + k, heard);
+                else
+                    echo_run(*gains, history, ram_ + addr, frames, one_frame, mix + k, heard);
                 if (direct)
                     out_written_ += static_cast<size_t>(frames);
                 else

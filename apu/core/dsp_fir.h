@@ -144,4 +144,58 @@ struct DspFirScaledTaps {
         _mm_add_epi32(_mm_madd_epi16(v0, b.pair[0]), _mm_madd_epi16(v1, b.pair[1])),
         _mm_add_epi32(_mm_madd_epi16(v2, b.pair[2]), _mm_madd_epi16(v3, b.pair[3])));
 }
+
+// The taps for DspFirFrames, times a gain for the left lanes and one for the right: taps
+// 0 to 3 of both sides in `low` (0, 1 left, 0, 1 right, 2, 3 left, 2, 3 right), 4 to 7 in
+// `high`.
+struct DspFirFrameTaps {
+    __m128i low, high;
+    DspFirFrameTaps(const DspFirTaps& t, int left, int right) {
+        const __m128i gains = _mm_setr_epi16(
+            static_cast<int16_t>(left), static_cast<int16_t>(left), static_cast<int16_t>(right),
+            static_cast<int16_t>(right), static_cast<int16_t>(left), static_cast<int16_t>(left),
+            static_cast<int16_t>(right), static_cast<int16_t>(right));
+        low = _mm_mullo_epi16(_mm_unpacklo_epi32(t.taps, t.taps), gains);
+        high = _mm_mullo_epi16(_mm_unpackhi_epi32(t.taps, t.taps), gains);
+    }
+};
+
+// Both channels' eight last inputs as frames (left in the low half), oldest first, for a
+// loop in which each input is what the step before made: one vector shift to take it in.
+class DspFirFrames {
+public:
+    void load(const int16_t* left, const int16_t* right) {
+        const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(left));
+        const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(right));
+        older_ = _mm_unpacklo_epi16(l, r);
+        newer_ = _mm_unpackhi_epi16(l, r);
+    }
+    void save(int16_t* left, int16_t* right) const {
+        const auto low = [](__m128i v) { return _mm_srai_epi32(_mm_slli_epi32(v, 16), 16); };
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(left),
+                         _mm_packs_epi32(low(older_), low(newer_)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(right),
+                         _mm_packs_epi32(_mm_srai_epi32(older_, 16), _mm_srai_epi32(newer_, 16)));
+    }
+    // The oldest frame leaves; `frame` (in the top 32 bits, the rest zero) comes in last.
+    void push_top(__m128i frame) {
+        older_ = _mm_or_si128(_mm_srli_si128(older_, 4), _mm_slli_si128(newer_, 12));
+        newer_ = _mm_or_si128(_mm_srli_si128(newer_, 4), frame);
+    }
+    // The filter's result times the gains of `a` (lanes 0 and 1: left, right) and of `b`
+    // (lanes 2 and 3).
+    __m128i filter(const DspFirFrameTaps& a, const DspFirFrameTaps& b) const {
+        // Left inputs paired, then right: 0, 1 left, 0, 1 right, 2, 3 left, 2, 3 right.
+        const auto pairs = [](__m128i v) {
+            return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xD8), 0xD8);
+        };
+        const __m128i older = pairs(older_), newer = pairs(newer_);
+        const __m128i sa = _mm_add_epi32(_mm_madd_epi16(older, a.low), _mm_madd_epi16(newer, a.high));
+        const __m128i sb = _mm_add_epi32(_mm_madd_epi16(older, b.low), _mm_madd_epi16(newer, b.high));
+        return _mm_add_epi32(_mm_unpacklo_epi64(sa, sb), _mm_unpackhi_epi64(sa, sb));
+    }
+
+private:
+    __m128i older_, newer_;  // frames 0 to 3 and 4 to 7
+};
 #endif

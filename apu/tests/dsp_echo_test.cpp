@@ -257,7 +257,7 @@ TEST(DspEcho, QuietStretchesMatchTheFullStep) {
 }
 
 // The stage takes runs of samples in vectors: frames in order in RAM (also across the top of
-// RAM), a ring of one frame that feeds nothing back, odd lengths left by register writes and
+// RAM), a ring of one frame with and without feedback, odd lengths left by register writes and
 // catch-ups, the extremes where the filter's products with EFB and EVOL wrap, and quiet
 // stretches eight samples at a time up to the first echo sum that reaches the buffer. Each
 // case runs one DSP in catch-ups of 77 samples and one a sample at a time (the full step).
@@ -302,6 +302,11 @@ TEST(DspEcho, VectorRunsMatchTheFullStep) {
          kFlgEchoOff, 0x50, 0, kRing >> 8, 0, 0x60, one_frame_burst,
          {{32 * 300 + 5, kRing, 0x11}, {32 * 1500 + 9, kRing + 3, 0xC0}},
          {}},
+        {"one frame fed back, stores into it",
+         0, 0x50, 0, kRing >> 8, 0, 0x60, one_frame_burst,
+         {{32 * 300 + 5, kRing, 0x11}, {32 * 1200 + 30, kRing + 1, 0x7F}}, {}},
+        {"one frame fed back, products wrap", 0, 0x80, 0, kRing >> 8, -128, 0x7F, ring_of_lowest,
+         {}, {}},
         {"ring across the top of RAM", 0, 0x50, 1, 0xFE, 0, 0x60, top_of_ram_burst,
          {{32 * 900 + 3, 0xFFF0, 0x99}, {32 * 1700 + 7, 0x0004, 0x42}}, {}},
         {"products wrap with EFB 127", 0, 0x7F, 1, kRing >> 8, -128, 0x80, ring_of_lowest, {}, {}},
