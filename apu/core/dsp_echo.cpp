@@ -3,7 +3,6 @@
 // output sample.
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 #include "dsp.h"
 #include "dsp_arithmetic.h"
@@ -363,8 +362,10 @@ constexpr int kFewestVectorFrames = 3;
 // needs the unit not to feed the filter back (EFB 0, or no stores).
 constexpr int kMaxEchoRun = 64;
 // Out of line: the span's own loop keeps its registers.
-[[gnu::noinline]] void echo_run(const EchoVectorGains& g, DspFirHistory& history, uint8_t* frames,
-                                int count, bool one_frame, const int32_t (*mix)[4], int16_t* out) {
+[[gnu::noinline]] void echo_run(const EchoSettings& e, const DspFirTaps& taps,
+                                DspFirHistory& history, uint8_t* frames, int count,
+                                bool one_frame, const int32_t (*mix)[4], int16_t* out) {
+    const EchoVectorGains g(e, taps);
     alignas(16) int16_t in[2][8 + kMaxEchoRun + 8];  // per channel: the history, then the run
     history.save(in[0], in[1]);
     // The last block's sums, copied so that none past the run is read.
@@ -529,9 +530,6 @@ void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
     int64_t due = next_due_;
     // The echo sums that cannot reach the buffer: all of them unless it is stored.
     const int32_t stored_sums = e.stores ? -1 : 0;
-#ifdef DSP_SSE2
-    std::optional<EchoVectorGains> gains;  // made when first needed
-#endif
     // emit() of an output frame, stored whole.
     auto put = [this](uint32_t frame) {
         if (out_written_ < direct_capacity_)
@@ -669,14 +667,13 @@ void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
                 }
             }
             if (frames >= kFewestVectorFrames) {
-                if (!gains) gains.emplace(e, taps);
                 const bool direct = out_written_ + static_cast<size_t>(frames) <= direct_capacity_;
                 alignas(16) int16_t carried[2 * kMaxEchoRun];
                 int16_t* const heard = direct ? out_ + 2 * out_written_ : carried;
                 if (one_frame && e.stores && e.efb != 0)
                     echo_fed_frame_run(e, taps, history, ram_ + addr, frames, mix + k, heard);
                 else
-                    echo_run(*gains, history, ram_ + addr, frames, one_frame, mix + k, heard);
+                    echo_run(e, taps, history, ram_ + addr, frames, one_frame, mix + k, heard);
                 if (direct)
                     out_written_ += static_cast<size_t>(frames);
                 else
