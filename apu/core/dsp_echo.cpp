@@ -3,6 +3,7 @@
 // output sample.
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "dsp.h"
 #include "dsp_arithmetic.h"
@@ -162,18 +163,20 @@ inline void frames_of(__m128i even, __m128i odd, __m128i frames[2]) {
 
 // One side of the stage on samples p, p + 2, p + 4 and p + 6 of eight (dsp_fir_alternate's
 // layout from `in`), with their main and echo sums: what the buffer and the output get.
+template <int Pairs>
 [[gnu::always_inline]] inline void echo_side(const EchoVectorGains& g, const int16_t* in,
                                              const DspFirScaledTaps& echo, __m128i mvol,
                                              __m128i main, __m128i sum, __m128i& stored,
                                              __m128i& out) {
     __m128i feedback, echoed;
-    dsp_fir_alternate(in, g.feedback, echo, feedback, echoed);
+    dsp_fir_alternate<Pairs>(in, g.feedback, echo, feedback, echoed);
     stored = _mm_add_epi32(_mm_srai_epi32(sum, 7), _mm_srai_epi32(feedback, 14));
     out = _mm_srai_epi32(_mm_add_epi32(wrap_mul_lanes(main, mvol), echoed), 14);
 }
 
 // Both sides of samples p, p + 2, p + 4 and p + 6 of eight, one after the other so that
 // few vectors are live at once: the saturated frames' sides as frames_of takes them.
+template <int Pairs>
 [[gnu::always_inline]] inline void echo_alternate(const EchoVectorGains& g, const int16_t* left,
                                                   const int16_t* right,
                                                   const int32_t (*mix)[4], int p,
@@ -185,9 +188,9 @@ inline void frames_of(__m128i even, __m128i odd, __m128i frames[2]) {
     const __m128i mains_01 = _mm_unpacklo_epi32(r0, r1), mains_23 = _mm_unpacklo_epi32(r2, r3);
     const __m128i echoes_01 = _mm_unpackhi_epi32(r0, r1), echoes_23 = _mm_unpackhi_epi32(r2, r3);
     __m128i store_left, store_right, out_left, out_right;
-    echo_side(g, left + p, g.echo_left, g.mvol_left, _mm_unpacklo_epi64(mains_01, mains_23),
+    echo_side<Pairs>(g, left + p, g.echo_left, g.mvol_left, _mm_unpacklo_epi64(mains_01, mains_23),
               _mm_unpacklo_epi64(echoes_01, echoes_23), store_left, out_left);
-    echo_side(g, right + p, g.echo_right, g.mvol_right, _mm_unpackhi_epi64(mains_01, mains_23),
+    echo_side<Pairs>(g, right + p, g.echo_right, g.mvol_right, _mm_unpackhi_epi64(mains_01, mains_23),
               _mm_unpackhi_epi64(echoes_01, echoes_23), store_right, out_right);
     stored = _mm_packs_epi32(store_left, store_right);
     out = _mm_packs_epi32(out_left, out_right);
@@ -195,12 +198,13 @@ inline void frames_of(__m128i even, __m128i odd, __m128i frames[2]) {
 
 // The stage on eight samples from the inputs (dsp_fir_alternate's layout, both channels)
 // and their sums: the frames the buffer gets and the output frames.
+template <int Pairs>
 [[gnu::always_inline]] inline void echo_block(const EchoVectorGains& g, const int16_t* left,
                                               const int16_t* right, const int32_t (*mix)[4],
                                               __m128i stored[2], __m128i out[2]) {
     __m128i stored_even, stored_odd, out_even, out_odd;
-    echo_alternate(g, left, right, mix, 0, stored_even, out_even);
-    echo_alternate(g, left, right, mix, 1, stored_odd, out_odd);
+    echo_alternate<Pairs>(g, left, right, mix, 0, stored_even, out_even);
+    echo_alternate<Pairs>(g, left, right, mix, 1, stored_odd, out_odd);
     frames_of(stored_even, stored_odd, stored);
     frames_of(out_even, out_odd, out);
     if (g.mute) out[0] = out[1] = _mm_setzero_si128();
@@ -403,7 +407,8 @@ constexpr int kMaxEchoRun = 64;
         }
     }
     // Each block's frames to the buffer (unless the ring is of one frame) and the output.
-    const auto put = [&](int b, const __m128i stored[2], const __m128i heard[2]) {
+    const auto put = [&](int b, const __m128i stored[2],
+                         const __m128i heard[2]) __attribute__((always_inline)) {
         if (b < whole) {
             if (g.stores && !one_frame) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(frames + 4 * b), stored[0]);
@@ -417,10 +422,18 @@ constexpr int kMaxEchoRun = 64;
         }
     };
     __m128i stored[2] = {}, heard[2];
-    if (g.filters) {
+    const auto filtered = [&](auto pairs) __attribute__((always_inline)) {
         for (int b = 0; b < count; b += 8) {
-            echo_block(g, in[0] + b, in[1] + b, sums_at(b), stored, heard);
+            echo_block<decltype(pairs)::value>(g, in[0] + b, in[1] + b, sums_at(b), stored, heard);
             put(b, stored, heard);
+        }
+    };
+    if (g.filters) {
+        switch (dsp_fir_pairs(taps)) {  // many songs weigh the oldest input alone
+        case 1: filtered(std::integral_constant<int, 1>{}); break;
+        case 2: filtered(std::integral_constant<int, 2>{}); break;
+        case 3: filtered(std::integral_constant<int, 3>{}); break;
+        default: filtered(std::integral_constant<int, 4>{}); break;
         }
     } else {
         for (int b = 0; b < count; b += 8) {

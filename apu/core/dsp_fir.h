@@ -128,21 +128,48 @@ struct DspFirScaledTaps {
 // The filter's result times two gains for every other sample of eight in a row of one
 // channel, from its inputs oldest first: sample 2q (q = 0..3, lane q) filters in[2q + 1] to
 // in[2q + 8], so in[0..7] is the history before the first; from in + 1 the odd samples.
-// The eight inputs from in[1 + 2p] are then taps 2p and 2p + 1 of all four samples.
+// The eight inputs from in[1 + 2p] are then taps 2p and 2p + 1 of all four samples. Only
+// the first `Pairs` pairs of taps are weighed: those after are zero.
+template <int Pairs>
 [[gnu::always_inline]] inline void dsp_fir_alternate(const int16_t* in, const DspFirScaledTaps& a,
                                                      const DspFirScaledTaps& b, __m128i& a_sum,
                                                      __m128i& b_sum) {
+    static_assert(Pairs >= 1 && Pairs <= 4, "four pairs of taps");
     // Written out: GCC keeps loops over these in memory.
-    const auto inputs = [in](int at) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+    const auto inputs = [in](int p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 1 + 2 * p));
     };
-    const __m128i v0 = inputs(1), v1 = inputs(3), v2 = inputs(5), v3 = inputs(7);
-    a_sum = _mm_add_epi32(
-        _mm_add_epi32(_mm_madd_epi16(v0, a.pair[0]), _mm_madd_epi16(v1, a.pair[1])),
-        _mm_add_epi32(_mm_madd_epi16(v2, a.pair[2]), _mm_madd_epi16(v3, a.pair[3])));
-    b_sum = _mm_add_epi32(
-        _mm_add_epi32(_mm_madd_epi16(v0, b.pair[0]), _mm_madd_epi16(v1, b.pair[1])),
-        _mm_add_epi32(_mm_madd_epi16(v2, b.pair[2]), _mm_madd_epi16(v3, b.pair[3])));
+    if (Pairs == 4) {  // as a tree: GCC schedules it better
+        const __m128i v0 = inputs(0), v1 = inputs(1), v2 = inputs(2), v3 = inputs(3);
+        a_sum = _mm_add_epi32(
+            _mm_add_epi32(_mm_madd_epi16(v0, a.pair[0]), _mm_madd_epi16(v1, a.pair[1])),
+            _mm_add_epi32(_mm_madd_epi16(v2, a.pair[2]), _mm_madd_epi16(v3, a.pair[3])));
+        b_sum = _mm_add_epi32(
+            _mm_add_epi32(_mm_madd_epi16(v0, b.pair[0]), _mm_madd_epi16(v1, b.pair[1])),
+            _mm_add_epi32(_mm_madd_epi16(v2, b.pair[2]), _mm_madd_epi16(v3, b.pair[3])));
+        return;
+    }
+    const __m128i v0 = inputs(0);
+    a_sum = _mm_madd_epi16(v0, a.pair[0]);
+    b_sum = _mm_madd_epi16(v0, b.pair[0]);
+    if (Pairs >= 2) {
+        const __m128i v1 = inputs(1);
+        a_sum = _mm_add_epi32(a_sum, _mm_madd_epi16(v1, a.pair[1]));
+        b_sum = _mm_add_epi32(b_sum, _mm_madd_epi16(v1, b.pair[1]));
+    }
+    if (Pairs >= 3) {
+        const __m128i v2 = inputs(2);
+        a_sum = _mm_add_epi32(a_sum, _mm_madd_epi16(v2, a.pair[2]));
+        b_sum = _mm_add_epi32(b_sum, _mm_madd_epi16(v2, b.pair[2]));
+    }
+}
+
+// How many pairs of taps dsp_fir_alternate must weigh: up to the last with a tap not zero.
+inline int dsp_fir_pairs(const DspFirTaps& t) {
+    const int zero = _mm_movemask_epi8(_mm_cmpeq_epi32(t.taps, _mm_setzero_si128()));
+    for (int pairs = 4; pairs > 1; --pairs)
+        if (((zero >> (4 * (pairs - 1))) & 0xF) != 0xF) return pairs;
+    return 1;
 }
 
 // The taps for DspFirFrames, times a gain for the left lanes and one for the right: taps

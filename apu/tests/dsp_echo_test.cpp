@@ -315,6 +315,11 @@ TEST(DspEcho, VectorRunsMatchTheFullStep) {
         {"faint voice rising into the buffer",
          0, 0, 1, kRing >> 8, 0, 0x60, level_tone, {},
          {{5, kVolL, 1}, {6, kVolR, 1}, {7, kGain, 0xCC}}},
+        // Taps after the third and after the second pair zero: fewer of them weighed.
+        {"three pairs of taps", 0, 0x50, 1, kRing >> 8, 0, 0x60, burst_mid_ring, {},
+         {{1, kFir + 0x60, 0}, {2, kFir + 0x70, 0}}},
+        {"two pairs of taps", 0, 0x50, 1, kRing >> 8, 0, 0x60, burst_mid_ring, {},
+         {{1, kFir + 0x50, 0}, {2, kFir + 0x60, 0}, {3, kFir + 0x70, 0}}},
         // The filter's result reaches nothing: only the echo sums go to the buffer.
         {"EVOL and EFB 0", 0, 0, 1, kRing >> 8, 0, 0x30, burst_mid_ring, {},
          {{1, kEvolL, 0}, {2, kEvolR, 0}}},
