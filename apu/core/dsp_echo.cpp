@@ -128,8 +128,8 @@ template <bool Plain>
 }
 
 #ifdef DSP_SSE2
-// What the stage's vector form keeps over a span (the hardware's echo only): the taps
-// times EFB and times each EVOL, and MVOL in every lane.
+// What the stage's vector form keeps over a run (the hardware's echo only): the taps times
+// EFB and times each EVOL, and MVOL in every lane.
 struct EchoVectorGains {
     DspFirScaledTaps feedback, echo_left, echo_right;
     __m128i mvol_left, mvol_right;
@@ -178,9 +178,8 @@ template <int Pairs>
 // few vectors are live at once: the saturated frames' sides as frames_of takes them.
 template <int Pairs>
 [[gnu::always_inline]] inline void echo_alternate(const EchoVectorGains& g, const int16_t* left,
-                                                  const int16_t* right,
-                                                  const int32_t (*mix)[4], int p,
-                                                  __m128i& stored, __m128i& out) {
+                                                  const int16_t* right, const int32_t (*mix)[4],
+                                                  int p, __m128i& stored, __m128i& out) {
     const auto row = [mix, p](int j) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(mix[p + 2 * j]));
     };
@@ -189,9 +188,10 @@ template <int Pairs>
     const __m128i echoes_01 = _mm_unpackhi_epi32(r0, r1), echoes_23 = _mm_unpackhi_epi32(r2, r3);
     __m128i store_left, store_right, out_left, out_right;
     echo_side<Pairs>(g, left + p, g.echo_left, g.mvol_left, _mm_unpacklo_epi64(mains_01, mains_23),
-              _mm_unpacklo_epi64(echoes_01, echoes_23), store_left, out_left);
-    echo_side<Pairs>(g, right + p, g.echo_right, g.mvol_right, _mm_unpackhi_epi64(mains_01, mains_23),
-              _mm_unpackhi_epi64(echoes_01, echoes_23), store_right, out_right);
+                     _mm_unpacklo_epi64(echoes_01, echoes_23), store_left, out_left);
+    echo_side<Pairs>(g, right + p, g.echo_right, g.mvol_right,
+                     _mm_unpackhi_epi64(mains_01, mains_23),
+                     _mm_unpackhi_epi64(echoes_01, echoes_23), store_right, out_right);
     stored = _mm_packs_epi32(store_left, store_right);
     out = _mm_packs_epi32(out_left, out_right);
 }
@@ -230,8 +230,8 @@ inline void output_frames(const __m128i rows[8], __m128i mvol_left, __m128i mvol
         const __m128i mains = _mm_unpacklo_epi64(rows[j], rows[j + 1]);
         const __m128i left = _mm_mul_epu32(mains, mvol_left);
         const __m128i right = _mm_mul_epu32(_mm_srli_epi64(mains, 32), mvol_right);
-        const __m128i scaled = _mm_unpacklo_epi32(_mm_shuffle_epi32(left, 0x08),
-                                                  _mm_shuffle_epi32(right, 0x08));
+        const __m128i scaled =
+            _mm_unpacklo_epi32(_mm_shuffle_epi32(left, 0x08), _mm_shuffle_epi32(right, 0x08));
         return _mm_srai_epi32(_mm_add_epi32(scaled, echo), 14);
     };
     frames[0] = _mm_packs_epi32(sides(0), sides(2));
@@ -241,8 +241,8 @@ inline void output_frames(const __m128i rows[8], __m128i mvol_left, __m128i mvol
 
 // The stage on eight samples when the filter's result reaches neither the output nor the
 // buffer (EVOL 0, and EFB 0 or no stores): what the buffer gets is the echo sums alone.
-inline void unfiltered_block(const EchoVectorGains& g, const int32_t (*mix)[4],
-                             __m128i stored[2], __m128i out[2]) {
+inline void unfiltered_block(const EchoVectorGains& g, const int32_t (*mix)[4], __m128i stored[2],
+                             __m128i out[2]) {
     __m128i rows[8];
     for (int j = 0; j < 8; ++j) rows[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mix[j]));
     output_frames(rows, g.mvol_left, g.mvol_right, _mm_setzero_si128(), g.mute, out);
@@ -279,8 +279,8 @@ inline bool quiet_block(const QuietMix& m, const uint8_t* frame, int step, uint3
             _mm_or_si128(_mm_or_si128(rows[0], rows[1]), _mm_or_si128(rows[2], rows[3])),
             _mm_or_si128(_mm_or_si128(rows[4], rows[5]), _mm_or_si128(rows[6], rows[7])));
         const __m128i reach = _mm_srai_epi32(any, 7);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_unpackhi_epi64(reach, reach),
-                                              _mm_setzero_si128())) != 0xFFFF)
+        if (_mm_movemask_epi8(
+                _mm_cmpeq_epi32(_mm_unpackhi_epi64(reach, reach), _mm_setzero_si128())) != 0xFFFF)
             return false;
     }
     __m128i frames[2];
@@ -301,7 +301,8 @@ inline bool quiet_block(const QuietMix& m, const uint8_t* frame, int step, uint3
     DspFirFrames frames;
     frames.load(sides[0], sides[1]);
     const DspFirFrameTaps echo(taps, e.evol_left, e.evol_right), feedback(taps, e.efb, e.efb);
-    const __m128i mvol_left = _mm_set1_epi32(e.mvol_left), mvol_right = _mm_set1_epi32(e.mvol_right);
+    const __m128i mvol_left = _mm_set1_epi32(e.mvol_left),
+                  mvol_right = _mm_set1_epi32(e.mvol_right);
     const __m128i top = _mm_setr_epi32(0, 0, 0, -1);
     const uint32_t heard_mask = (e.flg & kFlgMute) ? 0 : ~0u;
     uint32_t in;
@@ -357,18 +358,19 @@ inline void split_sides(__m128i first, __m128i second, int16_t* left, int16_t* r
 
 // Runs shorter than this take the step a sample at a time: a vector block costs more.
 constexpr int kFewestVectorFrames = 3;
+// The most samples one run takes; a longer stretch takes several.
+constexpr int kMaxEchoRun = 64;
 
 // The stage over `count` (kFewestVectorFrames..kMaxEchoRun) samples, none of whose frames
 // the CPU stores to while the unit is at them; `out` gets the output frames. Either the
 // frames lie in order in RAM from `frames`, the ring being longer than the run so that the
 // unit stores to none before reading it, and all are read first; or (`one_frame`, EDL 0)
 // each sample reads the frame at `frames` as the sample before left it, which then only
-// needs the unit not to feed the filter back (EFB 0, or no stores).
-constexpr int kMaxEchoRun = 64;
-// Out of line: the span's own loop keeps its registers.
+// needs the unit not to feed the filter back (EFB 0, or no stores). Out of line: the
+// span's own loop keeps its registers.
 [[gnu::noinline]] void echo_run(const EchoSettings& e, const DspFirTaps& taps,
-                                DspFirHistory& history, uint8_t* frames, int count,
-                                bool one_frame, const int32_t (*mix)[4], int16_t* out) {
+                                DspFirHistory& history, uint8_t* frames, int count, bool one_frame,
+                                const int32_t (*mix)[4], int16_t* out) {
     const EchoVectorGains g(e, taps);
     alignas(16) int16_t in[2][8 + kMaxEchoRun + 8];  // per channel: the history, then the run
     history.save(in[0], in[1]);
@@ -386,8 +388,8 @@ constexpr int kMaxEchoRun = 64;
                 from = last;
             }
             split_sides(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)),
-                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16)),
-                        in[0] + 8 + b, in[1] + 8 + b);
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16)), in[0] + 8 + b,
+                        in[1] + 8 + b);
         }
     } else if (g.stores) {
         // What each sample stores is the next one's input.
@@ -407,8 +409,8 @@ constexpr int kMaxEchoRun = 64;
         }
     }
     // Each block's frames to the buffer (unless the ring is of one frame) and the output.
-    const auto put = [&](int b, const __m128i stored[2],
-                         const __m128i heard[2]) __attribute__((always_inline)) {
+    const auto put = [&](int b, const __m128i stored[2], const __m128i heard[2])
+        __attribute__((always_inline)) {
         if (b < whole) {
             if (g.stores && !one_frame) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(frames + 4 * b), stored[0]);
@@ -606,7 +608,8 @@ void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
 #ifdef DSP_SSE2
                         // Eight at a time while all pass, then one at a time to the first
                         // that does not.
-                        for (; line_end - j >= 8 && written + 8 <= direct_capacity_; j += 8, written += 8)
+                        for (; line_end - j >= 8 && written + 8 <= direct_capacity_;
+                             j += 8, written += 8)
                             if (!quiet_block(quiet, frame + step * j, step, held, e.stores,
                                              mix + k + j, out + written * 2))
                                 break;

@@ -217,8 +217,10 @@ public:
             return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xD8), 0xD8);
         };
         const __m128i older = pairs(older_), newer = pairs(newer_);
-        const __m128i sa = _mm_add_epi32(_mm_madd_epi16(older, a.low), _mm_madd_epi16(newer, a.high));
-        const __m128i sb = _mm_add_epi32(_mm_madd_epi16(older, b.low), _mm_madd_epi16(newer, b.high));
+        const __m128i sa =
+            _mm_add_epi32(_mm_madd_epi16(older, a.low), _mm_madd_epi16(newer, a.high));
+        const __m128i sb =
+            _mm_add_epi32(_mm_madd_epi16(older, b.low), _mm_madd_epi16(newer, b.high));
         return _mm_add_epi32(_mm_unpacklo_epi64(sa, sb), _mm_unpackhi_epi64(sa, sb));
     }
 
