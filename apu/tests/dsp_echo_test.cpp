@@ -255,3 +255,193 @@ TEST(DspEcho, QuietStretchesMatchTheFullStep) {
         }
     }
 }
+
+// The stage takes runs of samples in vectors: frames in order in RAM (also across the top of
+// RAM), a ring of one frame with and without feedback, odd lengths left by register writes and
+// catch-ups, the extremes where the filter's products with EFB and EVOL wrap, and quiet
+// stretches eight samples at a time up to the first echo sum that reaches the buffer. Each
+// case runs one DSP in catch-ups of 77 samples and one a sample at a time (the full step).
+namespace {
+
+void ring_of_lowest(std::vector<uint8_t>& ram) {  // -32768 on both sides
+    for (int at = kRing; at < kRing + kRingBytes; at += 2) ram[at + 1] = 0x80;
+}
+void top_of_ram_burst(std::vector<uint8_t>& ram) {
+    for (int b = 0; b < 40; ++b) ram[0xFFE0 + b % 32] = uint8_t(0x5B + 29 * b);
+    for (int b = 0; b < 40; ++b) ram[b] = uint8_t(0xC7 - 17 * b);
+}
+// Voice 0's sample a constant: its output rises with the envelope alone.
+void level_tone(std::vector<uint8_t>& ram) {
+    ram[kTone] = 0xA3;
+    for (int b = 1; b < 9; ++b) ram[kTone + b] = 0x11;
+}
+void one_frame_burst(std::vector<uint8_t>& ram) {
+    ram[kRing] = 0x34, ram[kRing + 1] = 0x92, ram[kRing + 2] = 0xEE, ram[kRing + 3] = 0x41;
+}
+
+}  // namespace
+
+TEST(DspEcho, VectorRunsMatchTheFullStep) {
+    using namespace dsp_reg;
+    constexpr uint64_t kEnd = 32 * 77 * 78;
+    const struct {
+        const char* name;
+        uint8_t flg, efb, edl, esa;
+        int8_t tap;  // all eight taps, or 0 for base_registers' taps
+        uint8_t mvol;
+        void (*fill)(std::vector<uint8_t>&);
+        std::vector<Store> stores;
+        std::vector<RegWrite> writes;
+    } cases[] = {
+        {"one frame without feedback, stores into it",
+         0,
+         0,
+         0,
+         kRing >> 8,
+         0,
+         0x60,
+         one_frame_burst,
+         {{32 * 300 + 5, kRing, 0x11},
+          {32 * 301 + 2, kRing + 3, 0x80},
+          {32 * 1200 + 30, kRing + 1, 0x7F},
+          {32 * 2000 + 1, kRing + 2, 0x01}},
+         {}},
+        {"one frame, echo writes off, stores into it",
+         kFlgEchoOff,
+         0x50,
+         0,
+         kRing >> 8,
+         0,
+         0x60,
+         one_frame_burst,
+         {{32 * 300 + 5, kRing, 0x11}, {32 * 1500 + 9, kRing + 3, 0xC0}},
+         {}},
+        {"one frame fed back, stores into it",
+         0,
+         0x50,
+         0,
+         kRing >> 8,
+         0,
+         0x60,
+         one_frame_burst,
+         {{32 * 300 + 5, kRing, 0x11}, {32 * 1200 + 30, kRing + 1, 0x7F}},
+         {}},
+        {"one frame fed back, products wrap",
+         0,
+         0x80,
+         0,
+         kRing >> 8,
+         -128,
+         0x7F,
+         ring_of_lowest,
+         {},
+         {}},
+        {"ring across the top of RAM",
+         0,
+         0x50,
+         1,
+         0xFE,
+         0,
+         0x60,
+         top_of_ram_burst,
+         {{32 * 900 + 3, 0xFFF0, 0x99}, {32 * 1700 + 7, 0x0004, 0x42}},
+         {}},
+        {"products wrap with EFB 127", 0, 0x7F, 1, kRing >> 8, -128, 0x80, ring_of_lowest, {}, {}},
+        {"products wrap with EFB -128", 0, 0x80, 1, kRing >> 8, -128, 0x7F, ring_of_lowest, {}, {}},
+        // Echo sums climbing slowly from 0 through 128, the first that stores a 1.
+        {"faint voice rising into the buffer",
+         0,
+         0,
+         1,
+         kRing >> 8,
+         0,
+         0x60,
+         level_tone,
+         {},
+         {{5, kVolL, 1}, {6, kVolR, 1}, {7, kGain, 0xCC}}},
+        // Taps after the third and after the second pair zero: fewer of them weighed.
+        {"three pairs of taps",
+         0,
+         0x50,
+         1,
+         kRing >> 8,
+         0,
+         0x60,
+         burst_mid_ring,
+         {},
+         {{1, kFir + 0x60, 0}, {2, kFir + 0x70, 0}}},
+        {"two pairs of taps",
+         0,
+         0x50,
+         1,
+         kRing >> 8,
+         0,
+         0x60,
+         burst_mid_ring,
+         {},
+         {{1, kFir + 0x50, 0}, {2, kFir + 0x60, 0}, {3, kFir + 0x70, 0}}},
+        // The filter's result reaches nothing: only the echo sums go to the buffer.
+        {"EVOL and EFB 0",
+         0,
+         0,
+         1,
+         kRing >> 8,
+         0,
+         0x30,
+         burst_mid_ring,
+         {},
+         {{1, kEvolL, 0}, {2, kEvolR, 0}}},
+        {"EVOL 0, echo writes off",
+         kFlgEchoOff,
+         0x50,
+         1,
+         kRing >> 8,
+         0,
+         0x30,
+         burst_mid_ring,
+         {{32 * 500 + 3, kRing + 0x100, 0x55}},
+         {{1, kEvolL, 0}, {2, kEvolR, 0}}},
+        {"register writes at odd samples",
+         0,
+         0x50,
+         1,
+         kRing >> 8,
+         0,
+         0x60,
+         burst_mid_ring,
+         {},
+         {{32 * 203 + 5, kEvolL, 0xC0},
+          {32 * 411 + 17, kEfb, 0xB0},
+          {32 * 412 + 3, kMvolR, 0x7F},
+          {32 * 1003 + 9, kFir + 0x30, 0x81},
+          {32 * 1004 + 1, kEvolR, 0x7F},
+          {32 * 2500 + 11, kFlg, kFlgEchoOff},
+          {32 * 3100 + 13, kFlg, 0}}},
+    };
+    for (const auto& c : cases) {
+        uint8_t regs[128] = {};
+        base_registers(regs);
+        regs[kFlg] = c.flg;
+        regs[kEfb] = c.efb;
+        regs[kEdl] = c.edl;
+        regs[kEsa] = c.esa;
+        regs[kEon] = 1;
+        regs[kMvolL] = c.mvol;
+        if (c.tap)
+            for (int t = 0; t < 8; ++t) regs[kFir + 0x10 * t] = uint8_t(c.tap);
+        std::vector<RegWrite> writes = c.writes;
+        writes.push_back({kEnd / 3 + 7, kKon, 0x01});
+        std::sort(writes.begin(), writes.end(),
+                  [](const RegWrite& a, const RegWrite& b) { return a.cycle < b.cycle; });
+        EchoWorld batched(regs, c.fill), single(regs, c.fill);
+        run(batched, kEnd, 32 * 77, c.stores, writes);
+        run(single, kEnd, 32, c.stores, writes);
+        ASSERT_EQ(batched.dsp.frames_written(), single.dsp.frames_written()) << c.name;
+        EXPECT_GT(batched.dsp.frames_written(), 5000u) << c.name;
+        EXPECT_EQ(batched.out, single.out) << c.name;
+        EXPECT_EQ(batched.ram, single.ram) << c.name;
+        EXPECT_TRUE(std::any_of(batched.out.begin(), batched.out.end(), [](int16_t s) {
+            return s != 0;
+        })) << c.name;
+    }
+}
