@@ -218,10 +218,8 @@ private:
     }
     // Whether the CPU may have stored to `addr` (and to the byte after it) where an access
     // still to come is not to see it yet; if not, every access reads RAM as it is.
-    bool ram_may_differ(unsigned addr) const { return ram_view_->may_hold(uint16_t(addr)); }
-    bool ram_pair_may_differ(unsigned addr) const {
-        return ram_view_->pair_may_hold(uint16_t(addr));
-    }
+    bool ram_may_differ(unsigned addr) const { return ram_view_->may_hold(addr); }
+    bool ram_pair_may_differ(unsigned addr) const { return ram_view_->pair_may_hold(addr); }
     // Whether the CPU stored to any of the `bytes` from `addr` (all in one 64-byte line) at
     // or after `cycle`; if not, the DSP's accesses there from `cycle` on are plain RAM.
     bool ram_stored_since(unsigned addr, int bytes, int64_t cycle) const {

@@ -793,11 +793,11 @@ bool Dsp::next_group(DspVoice& v, int i, const VoiceShared& s, Batch& b, int k, 
 
 // After a steady voice moved to another block: whether it stays steady there, reading the
 // new block's header for sample k (the next one) where the CPU did not store.
-bool Dsp::steady_header(const DspVoice& v, int i, const VoiceShared& s, Batch& b, int k, int to,
+bool Dsp::steady_header(const DspVoice& v, int /*voice*/, const VoiceShared& s, Batch& b, int k, int to,
                         int& header) {
     if (k >= to || ram_may_differ(v.brr_addr)) return false;
     b.check(v.brr_addr);
-    header = ram_at_cycle(v.brr_addr, batch_due_ + 32 * k + dsp_ram_timing::header_tick(i));
+    header = ram_[v.brr_addr];  // no store there it must not see
     return (header & s.end_mask) != s.end_value;
 }
 

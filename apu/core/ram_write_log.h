@@ -33,11 +33,13 @@ public:
     // A CPU store at DSP cycle `cycle` (never earlier than the last one) over `previous`.
     // Cycles here are the DSP's (see SmpDspClock), as are the accesses' below.
     void record(uint64_t cycle, uint16_t addr, uint8_t previous) {
-        const uint32_t at = head_ & kMask;
-        ++head_;
-        cycles_[at] = cycle;
-        links_[at] = Link{latest_[addr], addr, previous};
+        const uint32_t at = head_++ & kMask;
+        Link& link = links_[at];
+        link.previous = previous;
+        link.addr = addr;
+        link.older = latest_[addr];
         latest_[addr] = static_cast<uint16_t>(at);
+        cycles_[at] = cycle;
         line_last_[unsigned{addr} >> kLineBits] = static_cast<int64_t>(cycle);
     }
 
@@ -45,12 +47,13 @@ public:
     // a filter by 64-byte line, so that the DSP's accesses elsewhere (nearly all of them)
     // go straight to RAM after one test. It falls as soon as the line's last such store is
     // forgotten.
-    bool may_hold(uint16_t addr) const { return line_stored_since(addr, forgotten_before_); }
-    // may_hold() of `addr` or of the byte after it (modulo 64 KB): both lie in one line
-    // unless `addr` ends its line, so mostly one test does.
-    bool pair_may_hold(uint16_t addr) const {
-        return may_hold(addr) ||
-               ((addr & kLineMask) == kLineMask && may_hold(static_cast<uint16_t>(addr + 1)));
+    // Addresses are taken modulo 64 KB.
+    bool may_hold(unsigned addr) const { return line_stored_since(addr, forgotten_before_); }
+    // may_hold() of `addr` or of the byte after it: both lie in one line unless the second
+    // starts one, so mostly one test does.
+    bool pair_may_hold(unsigned addr) const {
+        const unsigned next = (addr + 1) & 0xFFFF;
+        return may_hold(addr) || ((next & kLineMask) == 0 && may_hold(next));
     }
 
     // Whether any of the `bytes` addresses from `addr` (all in its 64-byte line) has a logged
@@ -105,8 +108,8 @@ private:
     uint32_t age(uint32_t at) const { return (at - tail_) & kMask; }
 
     // Whether the line of `addr` has a logged store at or after `cycle`.
-    bool line_stored_since(uint16_t addr, uint64_t cycle) const {
-        return line_last_[unsigned{addr} >> kLineBits] >= static_cast<int64_t>(cycle);
+    bool line_stored_since(unsigned addr, uint64_t cycle) const {
+        return line_last_[(addr & 0xFFFF) >> kLineBits] >= static_cast<int64_t>(cycle);
     }
     // The oldest logged store to `addr` at or after `cycle`, or -1.
     int first_store_since(uint16_t addr, uint64_t cycle) const {

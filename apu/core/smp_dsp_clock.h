@@ -25,7 +25,7 @@ public:
 
     // The DSP cycle under SMP cycle `smp` (not before the last speed change).
     uint64_t to_dsp(uint64_t smp) const {
-        if (speed_ == kUnity) return smp + unity_lead_;
+        if (at_unity()) return smp + unity_lead_;
         return dsp_base_ + ((smp - smp_base_) << 16) / speed_;
     }
     // The first SMP cycle at or after DSP cycle `dsp`.
@@ -39,6 +39,15 @@ public:
     }
 
 private:
+    // The usual case, laid out as the straight path.
+    bool at_unity() const {
+#if defined(__GNUC__)
+        return __builtin_expect(speed_ == kUnity, 1);
+#else
+        return speed_ == kUnity;
+#endif
+    }
+
     uint32_t speed_ = kUnity;
     uint64_t smp_base_ = 0;
     uint64_t dsp_base_ = 0;
