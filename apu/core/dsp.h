@@ -216,6 +216,12 @@ private:
     uint8_t ram_at_cycle(unsigned addr, int64_t cycle) const {
         return ram_view_->read(ram_, uint16_t(addr), uint64_t(cycle));
     }
+    // The little-endian word at `addr` as accesses at `cycle` see it.
+    uint16_t ram16_at_cycle(unsigned addr, int64_t cycle) const {
+        if (!ram_pair_may_differ(addr))
+            return static_cast<uint16_t>(ram_[addr & 0xFFFF] | ram_[(addr + 1) & 0xFFFF] << 8);
+        return static_cast<uint16_t>(ram_at_cycle(addr, cycle) | ram_at_cycle(addr + 1, cycle) << 8);
+    }
     // Whether the CPU may have stored to `addr` (and to the byte after it) where an access
     // still to come is not to see it yet; if not, every access reads RAM as it is.
     bool ram_may_differ(unsigned addr) const { return ram_view_->may_hold(addr); }

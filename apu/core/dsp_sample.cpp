@@ -512,7 +512,9 @@ template <bool Plain>
             header_addr = v.brr_addr;
             header_logged = ram_may_differ(header_addr);
             b.check(header_addr);
-            block_header = ram_at_cycle(header_addr, due + dsp_ram_timing::header_tick(i));
+            block_header = header_logged
+                               ? ram_at_cycle(header_addr, due + dsp_ram_timing::header_tick(i))
+                               : ram_[header_addr];
         } else if (header_logged) {
             block_header = ram_at_cycle(header_addr, due + dsp_ram_timing::header_tick(i));
         }
@@ -878,7 +880,7 @@ void Dsp::start_up_step(int i, unsigned dir, int64_t due) {
     if (delay == 4) {
         const unsigned entry = (dir + v.source * 4u) & 0xFFFF;
         const int64_t at = due + dsp_ram_timing::directory_tick(i);
-        v.brr_addr = static_cast<uint16_t>(ram_at_cycle(entry, at) | ram_at_cycle(entry + 1, at) << 8);
+        v.brr_addr = ram16_at_cycle(entry, at);
         v.brr_offset = 1;
         v.write_pos = 0;
     }
@@ -892,7 +894,7 @@ void Dsp::left_end_block(int i, unsigned dir, int64_t due) {
     DspVoice& v = voices_[i];
     const unsigned entry = (dir + v.source * 4u + 2) & 0xFFFF;
     const int64_t at = due + dsp_ram_timing::directory_tick(i);
-    v.brr_addr = static_cast<uint16_t>(ram_at_cycle(entry, at) | ram_at_cycle(entry + 1, at) << 8);
+    v.brr_addr = ram16_at_cycle(entry, at);
     if (v.kon_delay == 0) {
         regs_[kEndx] |= static_cast<uint8_t>(1 << i);
         endx_set_due_[i] = due;
