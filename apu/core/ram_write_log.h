@@ -33,6 +33,8 @@ public:
     // A CPU store at DSP cycle `cycle` (never earlier than the last one) over `previous`.
     // Cycles here are the DSP's (see SmpDspClock), as are the accesses' below.
     void record(uint64_t cycle, uint16_t addr, uint8_t previous) {
+        // In this order the copies inlined into the processor's loop keep `previous` in a
+        // register instead of saving it around the other stores.
         const uint32_t at = head_++ & kMask;
         Link& link = links_[at];
         link.previous = previous;
@@ -46,8 +48,7 @@ public:
     // Whether `addr` may have a logged store that an access still to come does not see yet:
     // a filter by 64-byte line, so that the DSP's accesses elsewhere (nearly all of them)
     // go straight to RAM after one test. It falls as soon as the line's last such store is
-    // forgotten.
-    // Addresses are taken modulo 64 KB.
+    // forgotten. The address is taken modulo 64 KB.
     bool may_hold(unsigned addr) const { return line_stored_since(addr, forgotten_before_); }
     // may_hold() of `addr` or of the byte after it: both lie in one line unless the second
     // starts one, so mostly one test does.
@@ -95,8 +96,8 @@ private:
     static constexpr unsigned kLineMask = (1u << kLineBits) - 1;
     static constexpr int kLines = 0x10000 >> kLineBits;
 
-    // An entry is its cycle and its link, apart, so that both are indexed by the place
-    // itself and a store writes each with one instruction.
+    // An entry is its cycle and its link, kept in two arrays of 8-byte items, so that both
+    // are found from the place by a scaled index alone.
     struct alignas(8) Link {
         uint16_t older;  // where the previous entry of the same address was put
         uint16_t addr;
