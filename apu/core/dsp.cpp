@@ -18,6 +18,7 @@ void Dsp::attach_ram(uint8_t* ram) {
 
 void Dsp::attach_ram_log(RamWriteLog* log) {
     ram_log_ = log;
+    ram_view_ = log ? log : &RamWriteLog::none();
     if (!log) {
         // Without the log every write takes effect at once.
         for (int i = 0; i < queued_; ++i) store_register(queue_[i].addr, queue_[i].value);

@@ -227,8 +227,22 @@ private:
         return static_cast<uint16_t>(ram_at(addr, tick) | ram_at(addr + 1, tick) << 8);
     }
     uint8_t ram_at_cycle(unsigned addr, int64_t cycle) const {
-        return ram_log_ ? ram_log_->read(ram_, uint16_t(addr), uint64_t(cycle))
-                        : ram_[addr & 0xFFFF];
+        return ram_view_->read(ram_, uint16_t(addr), uint64_t(cycle));
+    }
+    // The little-endian word at `addr` as accesses at `cycle` see it.
+    uint16_t ram16_at_cycle(unsigned addr, int64_t cycle) const {
+        if (!ram_pair_may_differ(addr))
+            return static_cast<uint16_t>(ram_[addr & 0xFFFF] | ram_[(addr + 1) & 0xFFFF] << 8);
+        return static_cast<uint16_t>(ram_at_cycle(addr, cycle) | ram_at_cycle(addr + 1, cycle) << 8);
+    }
+    // Whether the CPU may have stored to `addr` (and to the byte after it) where an access
+    // still to come is not to see it yet; if not, every access reads RAM as it is.
+    bool ram_may_differ(unsigned addr) const { return ram_view_->may_hold(addr); }
+    bool ram_pair_may_differ(unsigned addr) const { return ram_view_->pair_may_hold(addr); }
+    // Whether the CPU stored to any of the `bytes` from `addr` (all in one 64-byte line) at
+    // or after `cycle`; if not, the DSP's accesses there from `cycle` on are plain RAM.
+    bool ram_stored_since(unsigned addr, int bytes, int64_t cycle) const {
+        return ram_view_->stored_since(uint16_t(addr), bytes, uint64_t(cycle));
     }
     // The echo frame at `addr` through the log: its inputs, and the unit's new values stored.
     [[gnu::noinline]] void read_echo_frame(unsigned addr, int16_t in[2]) const;
@@ -281,6 +295,8 @@ private:
 
     uint8_t* ram_ = nullptr;
     RamWriteLog* ram_log_ = nullptr;
+    // What the DSP reads RAM through: the log, or one that holds nothing.
+    const RamWriteLog* ram_view_ = &RamWriteLog::none();
     uint8_t regs_[128] = {};
     uint8_t muted_ = 0;
     DspVoice voices_[kVoices] = {};

@@ -522,8 +522,7 @@ void Dsp::run_echo(const int32_t mix[4]) {
                       kEchoReadTick[1] <= dsp_ram_timing::kEchoWriteTick[0] &&
                       dsp_ram_timing::kEchoWriteTick[0] <= dsp_ram_timing::kEchoWriteTick[1],
                   "the frame's first access is its left read");
-    if (ram_log_ && ram_log_->stored_since(static_cast<uint16_t>(addr), 4,
-                                           static_cast<uint64_t>(next_due_ + kEchoReadTick[0])))
+    if (ram_stored_since(addr, 4, next_due_ + kEchoReadTick[0]))
         run_echo_logged<Plain>(mix, addr);
     else
         echo_frame<Plain, false>(mix, addr);
@@ -586,7 +585,6 @@ void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
                                         stretch_length > offset ? (stretch_length - offset) / 4 : 1,
                                         static_cast<int>((0x10000 - addr) / 4)});
                     const uint8_t* frame = ram_ + addr;
-                    const RamWriteLog* log = ram_log_;
                     // Frames go straight to the output while it has room (as emit()).
                     int16_t* const out = out_;
                     size_t written = out_written_;
@@ -599,10 +597,8 @@ void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
                             one_frame
                                 ? frames
                                 : std::min(frames, done + static_cast<int>((64 - (at & 63)) / 4));
-                        if (log &&
-                            log->stored_since(
-                                static_cast<uint16_t>(at), one_frame ? 4 : 4 * (line_end - done),
-                                static_cast<uint64_t>(due + 32 * done + kEchoReadTick[0])))
+                        if (ram_stored_since(at, one_frame ? 4 : 4 * (line_end - done),
+                                             due + 32 * done + kEchoReadTick[0]))
                             break;
                         int j = done;
 #ifdef DSP_SSE2
@@ -710,8 +706,7 @@ void Dsp::run_echo_span(const int32_t (*mix)[4], int n) {
             if (offset == 0) length = edl_length;
             offset += 4;
             if (offset >= length) offset = 0;
-            if (ram_log_ && ram_log_->stored_since(static_cast<uint16_t>(addr), 4,
-                                                   static_cast<uint64_t>(due + kEchoReadTick[0]))) {
+            if (ram_stored_since(addr, 4, due + kEchoReadTick[0])) {
                 history.save(echo_history_[0], echo_history_[1]);
                 next_due_ = due;
                 run_echo_logged<Plain>(mix[k], addr);

@@ -461,7 +461,7 @@ int Dsp::samples_before_endx_moves(int& after_clear) {
         distances[i] = (9 - v.brr_offset) / 2 * 0x4000 - v.position;
         uint16_t header = v.brr_addr;
         while (clear_blocks[i] < kEndxBlocksAhead && !(ram_[header] & 1) &&
-               !(ram_log_ && ram_log_->may_hold(header))) {
+               !ram_may_differ(header)) {
             ++clear_blocks[i];
             header = static_cast<uint16_t>(header + 9);
         }
@@ -488,7 +488,7 @@ int Dsp::samples_before_endx_moves(int& after_clear) {
 bool Dsp::endx_headers_clear(int64_t samples) const {
     for (int i = 0; i < endx_header_count_ && endx_headers_[i].leave < samples; ++i) {
         const uint16_t header = endx_headers_[i].addr;
-        if ((ram_[header] & 1) || (ram_log_ && ram_log_->may_hold(header))) return false;
+        if ((ram_[header] & 1) || ram_may_differ(header)) return false;
     }
     return true;
 }
@@ -562,9 +562,11 @@ template <bool Plain>
         }
         if (v.brr_addr != header_addr) {
             header_addr = v.brr_addr;
-            header_logged = ram_log_ && ram_log_->may_hold(static_cast<uint16_t>(header_addr));
+            header_logged = ram_may_differ(header_addr);
             b.check(header_addr);
-            block_header = ram_at_cycle(header_addr, due + dsp_ram_timing::header_tick(i));
+            block_header = header_logged
+                               ? ram_at_cycle(header_addr, due + dsp_ram_timing::header_tick(i))
+                               : ram_[header_addr];
         } else if (header_logged) {
             block_header = ram_at_cycle(header_addr, due + dsp_ram_timing::header_tick(i));
         }
@@ -875,7 +877,7 @@ bool Dsp::next_group(DspVoice& v, int i, const VoiceShared& s, Batch& b, int k, 
     const unsigned next = (at + 1) & 0xFFFF;
     b.check_pair(at);
     // Where the CPU stored to neither byte's page, both are as RAM holds them.
-    const int data = !ram_log_ || !(ram_log_->may_hold(uint16_t(at)) | ram_log_->may_hold(uint16_t(next)))
+    const int data = !ram_pair_may_differ(at)
                          ? ram_[at] << 8 | ram_[next]
                          : ram_at_cycle(at, due + dsp_ram_timing::header_tick(i)) << 8 |
                                ram_at_cycle(next, due + dsp_ram_timing::second_byte_tick(i));
@@ -890,11 +892,11 @@ bool Dsp::next_group(DspVoice& v, int i, const VoiceShared& s, Batch& b, int k, 
 
 // After a steady voice moved to another block: whether it stays steady there, reading the
 // new block's header for sample k (the next one) where the CPU did not store.
-bool Dsp::steady_header(const DspVoice& v, int i, const VoiceShared& s, Batch& b, int k, int to,
+bool Dsp::steady_header(const DspVoice& v, int /*voice*/, const VoiceShared& s, Batch& b, int k, int to,
                         int& header) {
-    if (k >= to || (ram_log_ && ram_log_->may_hold(v.brr_addr))) return false;
+    if (k >= to || ram_may_differ(v.brr_addr)) return false;
     b.check(v.brr_addr);
-    header = ram_at_cycle(v.brr_addr, batch_due_ + 32 * k + dsp_ram_timing::header_tick(i));
+    header = ram_[v.brr_addr];  // no store there it must not see
     return (header & s.end_mask) != s.end_value;
 }
 
@@ -998,7 +1000,7 @@ void Dsp::start_up_step(int i, unsigned dir, int64_t due) {
     if (delay == 4) {
         const unsigned entry = (dir + v.source * 4u) & 0xFFFF;
         const int64_t at = due + dsp_ram_timing::directory_tick(i);
-        v.brr_addr = static_cast<uint16_t>(ram_at_cycle(entry, at) | ram_at_cycle(entry + 1, at) << 8);
+        v.brr_addr = ram16_at_cycle(entry, at);
         v.brr_offset = 1;
         v.write_pos = 0;
     }
@@ -1012,7 +1014,7 @@ void Dsp::left_end_block(int i, unsigned dir, int64_t due) {
     DspVoice& v = voices_[i];
     const unsigned entry = (dir + v.source * 4u + 2) & 0xFFFF;
     const int64_t at = due + dsp_ram_timing::directory_tick(i);
-    v.brr_addr = static_cast<uint16_t>(ram_at_cycle(entry, at) | ram_at_cycle(entry + 1, at) << 8);
+    v.brr_addr = ram16_at_cycle(entry, at);
     if (v.kon_delay == 0) {
         regs_[kEndx] |= static_cast<uint8_t>(1 << i);
         endx_set_due_[i] = due;

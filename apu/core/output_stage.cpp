@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dsp_arithmetic.h"
+
 namespace {
 constexpr size_t kChunk = 512;  // frames rendered per step
 // DSP frames queued ahead of the clock or carried between buffers, at most, with room.
@@ -199,19 +201,48 @@ bool OutputStage::passes_through(size_t frames) const {
            settings_.format == SampleFormat::S16 && unity_gain(frames);
 }
 
+namespace {
+
+// Raises each channel's peak to the largest magnitude among `frames` stereo frames.
+void fold_sample_peaks(const int16_t* stereo, size_t frames, uint32_t peaks[2]) {
+    uint32_t peak_left = peaks[0], peak_right = peaks[1];
+    size_t i = 0;
+#ifdef DSP_SSE2
+    // Four frames at a time, each lane keeping its channel's highest and lowest sample:
+    // -32768's magnitude does not fit 16 bits, so the two meet in 32 bits at the end. Both
+    // start at 0, which no magnitude is below.
+    __m128i highest = _mm_setzero_si128(), lowest = _mm_setzero_si128();
+    for (; i + 4 <= frames; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stereo + 2 * i));
+        highest = _mm_max_epi16(highest, v);
+        lowest = _mm_min_epi16(lowest, v);
+    }
+    alignas(16) int16_t high[8], low[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(high), highest);
+    _mm_store_si128(reinterpret_cast<__m128i*>(low), lowest);
+    for (int lane = 0; lane < 8; lane += 2) {
+        peak_left = std::max({peak_left, uint32_t(high[lane]), uint32_t(-int32_t(low[lane]))});
+        peak_right =
+            std::max({peak_right, uint32_t(high[lane + 1]), uint32_t(-int32_t(low[lane + 1]))});
+    }
+#endif
+    for (; i < frames; ++i) {
+        peak_left = std::max(peak_left, uint32_t(std::abs(int32_t(stereo[2 * i]))));
+        peak_right = std::max(peak_right, uint32_t(std::abs(int32_t(stereo[2 * i + 1]))));
+    }
+    peaks[0] = peak_left;
+    peaks[1] = peak_right;
+}
+
+}  // namespace
+
 // What produce() and finish() make of the DSP's frames when they pass through unchanged:
 // whole numbers in range stay as they are, and their level is their size.
 void OutputStage::render_unchanged(FrameSource& source, uint8_t* out, size_t frames) {
     dsp_buffer_.resize(frames * 2);
     source.render(dsp_buffer_.data(), frames);
     std::memcpy(out, dsp_buffer_.data(), frames * 4);  // little-endian, as the encoding
-    uint32_t peak_left = peaks_[0], peak_right = peaks_[1];
-    for (size_t i = 0; i < frames; ++i) {
-        peak_left = std::max(peak_left, uint32_t(std::abs(int32_t(dsp_buffer_[2 * i]))));
-        peak_right = std::max(peak_right, uint32_t(std::abs(int32_t(dsp_buffer_[2 * i + 1]))));
-    }
-    peaks_[0] = peak_left;
-    peaks_[1] = peak_right;
+    fold_sample_peaks(dsp_buffer_.data(), frames, peaks_);
     advance_ticks(frames);
 }
 

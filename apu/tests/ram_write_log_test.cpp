@@ -229,6 +229,9 @@ TEST(RamWriteLog, AnswersAsAListOfEveryStoreOverManyLapsOfTheRing) {
             ASSERT_EQ(rig.log->stored_since(frame, 4, at), plain.stored_since(frame, 4, at));
         } else if (choice < 950) {
             ASSERT_EQ(rig.log->may_hold(addr), plain.line_held(addr));
+            // At a line's last byte (0x103F, 0xFFFF) the pair reaches into the next line.
+            ASSERT_EQ(rig.log->pair_may_hold(addr),
+                      plain.line_held(addr) || plain.line_held(uint16_t(addr + 1)));
         } else if (choice < (rare_catch_ups ? 951 : 990)) {
             floor += below(now - floor + 1);
             rig.log->forget_before(floor);

@@ -34,6 +34,24 @@ public:
     uint32_t n_ = 0;
 };
 
+// Quiet frames but for one loud sample in each channel, each at its own frame.
+class SpikeSource : public FrameSource {
+public:
+    SpikeSource(size_t left_at, int16_t left, size_t right_at, int16_t right)
+        : left_at_(left_at), right_at_(right_at), left_(left), right_(right) {}
+    void render(int16_t* stereo, size_t frames) override {
+        for (size_t i = 0; i < frames; ++i, ++n_) {
+            stereo[2 * i] = n_ == left_at_ ? left_ : int16_t(n_ % 2 ? 9 : -9);
+            stereo[2 * i + 1] = n_ == right_at_ ? right_ : int16_t(n_ % 2 ? -11 : 11);
+        }
+    }
+
+private:
+    size_t left_at_, right_at_;
+    int16_t left_, right_;
+    size_t n_ = 0;
+};
+
 std::vector<int16_t> render16(OutputStage& stage, FrameSource& source, size_t frames) {
     std::vector<int16_t> out(frames * stage.settings().channels);
     stage.render(source, out.data(), frames);
@@ -133,6 +151,22 @@ TEST(SnesApuOutputStage, PeaksHoldTheHighestLevelSinceCleared) {
     render16(stage, full, 10);
     EXPECT_EQ(stage.peaks()[0], 32768u);
     EXPECT_EQ(stage.peaks()[1], 32767u);
+}
+
+TEST(SnesApuOutputStage, PeaksFindALoudFrameAnywhereInTheCall) {
+    // Runs shorter and longer than the frames measured together, the spikes at every place
+    // in them and never in the same frame: a channel's peak is its own spike's size.
+    for (size_t frames : {1, 3, 4, 5, 8, 13}) {
+        for (size_t at = 0; at < frames; ++at) {
+            const size_t right_at = frames - 1 - at == at ? frames : frames - 1 - at;
+            OutputStage stage = stage_with({});
+            SpikeSource spikes(at, -32768, right_at, 20000);
+            render16(stage, spikes, frames);
+            EXPECT_EQ(stage.peaks()[0], 32768u) << frames << " frames, left at " << at;
+            EXPECT_EQ(stage.peaks()[1], right_at < frames ? 20000u : 11u)
+                << frames << " frames, right at " << right_at;
+        }
+    }
 }
 
 TEST(SnesApuOutputStage, SkippingEqualsRenderingThrough) {
