@@ -102,6 +102,8 @@ private:
     void catch_up(int64_t cycle, int offset);
     // A write as the sample due next and those after see it.
     void store_register(uint8_t addr, uint8_t value);
+    // With the RAM log: a write that reaches the samples due after `due`.
+    void store_or_queue(uint8_t addr, uint8_t value, int64_t due);
     // Stores the queued writes that reach the sample due next, but for those that took
     // effect inside the batch just run.
     void apply_due_writes();
@@ -111,7 +113,12 @@ private:
     // polling that comes before the voices (KON, KOFF), or nowhere, so that the batch ends
     // before the write.
     enum class WriteScope : uint8_t { Voice, Output, Flags, Keys, Batch };
-    static WriteScope write_scope(int addr);
+    struct WriteScopes {
+        WriteScope of[128];
+    };
+    static const WriteScopes kWriteScopes;
+    static WriteScope write_scope(int addr) { return kWriteScopes.of[addr]; }
+    static constexpr WriteScope scope_of(int addr);
     // Whether storing `value` over `before` at `addr` changes nothing: the register acts
     // only through the value it holds.
     static bool changes_nothing(int addr, uint8_t value, uint8_t before);
@@ -312,7 +319,9 @@ private:
     int queued_endx_movers_ = 0;
     int queued_endx_clears_ = 0;
     int queued_ring_writes_ = 0;
+    uint8_t queued_of_[128] = {};  // and of each register
     void count_queued(const QueuedWrite& w, int sign);  // +1 as it queues, -1 as it goes
+    void clear_queue();
     mutable uint8_t view_[128] = {};  // registers() with the queue applied
 
     int16_t* out_ = nullptr;
