@@ -17,14 +17,12 @@ bool Spc700::run_as() {
     constexpr bool kWatched = Mode == RunMode::watched;
     SmpBus* const bus = bus_;
     uint8_t* const ram = bus->ram();
+    const uint8_t* const lines = bus->line_classes();  // at a fixed distance from ram
     unsigned pc = pc_;
     unsigned a = a_, x = x_, y = y_, sp = sp_, psw = psw_;
     unsigned nz = nz_, c = c_, dpb = dp_base_;
     uint64_t clock = clock_;
     [[maybe_unused]] const uint64_t blind = blind_before_;
-    uint32_t read_from = read_slow_from_, write_from = write_slow_from_;
-    uint32_t plain_from = plain_from_, plain_size = plain_size_;
-    uint32_t low_from = low_slow_from_, low_size = low_slow_size_;
     const bool logs = logs_stores_, quirks = quirks_;
     // Only a checked instruction traces, or runs in a watched round outside plain RAM.
     const bool tracing = kChecked && tracing_;
@@ -60,12 +58,6 @@ bool Spc700::run_as() {
         c_ = c;                        \
         dp_base_ = dpb;                \
         clock_ = clock;                \
-        read_slow_from_ = read_from;   \
-        write_slow_from_ = write_from; \
-        plain_from_ = plain_from;      \
-        plain_size_ = plain_size;      \
-        low_slow_from_ = low_from;     \
-        low_slow_size_ = low_size;     \
     } while (0)
 #define LOAD()                         \
     do {                               \
@@ -79,17 +71,11 @@ bool Spc700::run_as() {
         c = c_;                        \
         dpb = dp_base_;                \
         clock = clock_;                \
-        read_from = read_slow_from_;   \
-        write_from = write_slow_from_; \
-        plain_from = plain_from_;      \
-        plain_size = plain_size_;      \
-        low_from = low_slow_from_;     \
-        low_size = low_slow_size_;     \
     } while (0)
 
-    // Bus cycles. Data reads are plain RAM inside [plain_from, + plain_size) outside the I/O
-    // page, and in the direct and stack pages outside [low_from, + low_size); the rest goes
-    // to the bus's slow path at the exact cycle (see SmpBus).
+    // Bus cycles. Data accesses are plain RAM but in the lines the bus marks slow for them,
+    // which go to the bus's slow path at the exact cycle (see SmpBus::line_classes).
+#define LINE(addr) lines[(addr) >> SmpBus::kLineShift]
 #define READ_SLOW(addr) ({                                             \
         const unsigned rs_addr = (addr);                               \
         const uint8_t rs_v = bus->read_slow(uint16_t(rs_addr), clock); \
@@ -101,16 +87,11 @@ bool Spc700::run_as() {
 #define READ(addr) ({                                                            \
         const unsigned rd_addr = (addr);                                         \
         ++clock;                                                                 \
-        SPC_RARELY(tracing || SmpBus::in_io_page(uint16_t(rd_addr)) ||           \
-                   uint16_t(rd_addr - plain_from) >= plain_size)                 \
+        SPC_RARELY(tracing || (LINE(rd_addr) & SmpBus::kReadSlow))              \
             ? READ_SLOW(rd_addr) : unsigned(ram[rd_addr]); })
-    // The direct page can hold the I/O registers but never the ROM; the stack page neither.
-    // Either may hold echo.
-#define READ_DP(addr) ({                                                \
-        const unsigned rdp_addr = (addr);                               \
-        ++clock;                                                        \
-        SPC_RARELY(tracing || uint16_t(rdp_addr - low_from) < low_size) \
-            ? READ_SLOW(rdp_addr) : unsigned(ram[rdp_addr]); })
+    // The direct and stack pages hold the I/O registers and may hold echo: their accesses
+    // are the same.
+#define READ_DP(addr) READ(addr)
     // Instruction bytes of a plain run come straight from RAM; a checked instruction reads
     // them as any other data and wraps the PC.
 #define FETCH() ({                                             \
@@ -152,12 +133,6 @@ bool Spc700::run_as() {
         bus->write_slow(uint16_t(ws_addr), uint8_t(ws_v), clock);  \
         if (SPC_RARELY(bus->limit_changes() != limits_seen_)) {    \
             limits_seen_ = bus->limit_changes();                   \
-            read_from = bus->read_slow_from();                     \
-            write_from = bus->write_slow_from();                   \
-            plain_from = bus->plain_read_from();                   \
-            plain_size = bus->plain_read_size();                   \
-            low_from = bus->low_slow_from();                       \
-            low_size = bus->low_slow_size();                       \
             PLAIN_SPAN();                                          \
         }                                                          \
     } while (0)
@@ -165,20 +140,12 @@ bool Spc700::run_as() {
     do {                                                                                    \
         const unsigned w_addr = (addr), w_v = (value);                                      \
         ++clock;                                                                            \
-        if (SPC_RARELY(tracing || SmpBus::in_io_page(uint16_t(w_addr)) || w_addr >= write_from)) \
+        if (SPC_RARELY(tracing || (LINE(w_addr) & SmpBus::kWriteSlow)))                        \
             WRITE_SLOW(w_addr, w_v);                                                        \
         else                                                                                \
             WRITE_RAM(w_addr, w_v);                                                         \
     } while (0)
-#define WRITE_DP(addr, value)                                             \
-    do {                                                                  \
-        const unsigned wd_addr = (addr), wd_v = (value);                  \
-        ++clock;                                                          \
-        if (SPC_RARELY(tracing || SmpBus::in_io_page(uint16_t(wd_addr)))) \
-            WRITE_SLOW(wd_addr, wd_v);                                    \
-        else                                                              \
-            WRITE_RAM(wd_addr, wd_v);                                     \
-    } while (0)
+#define WRITE_DP(addr, value) WRITE(addr, value)
     // The read of a store's target that the bus makes before the write. The reference makes
     // none, which only the DSP data port can tell: that read brings the DSP up to its time.
     // With the reference's quirks it leaves the DSP alone there.
@@ -211,7 +178,7 @@ bool Spc700::run_as() {
 #define POP() ({                                                            \
         ++clock;                                                            \
         sp = (sp + 1) & 0xFF;                                               \
-        SPC_RARELY(tracing || uint16_t((0x100 | sp) - low_from) < low_size) \
+        SPC_RARELY(tracing || (LINE(0x100 | sp) & SmpBus::kReadSlow))     \
             ? READ_SLOW(0x100 | sp) : unsigned(ram[0x100 | sp]); })
 #define PUSH_PC()        \
     do {                 \
@@ -1255,6 +1222,7 @@ stopped:
 #undef IDLE
 #undef IDLE_CYCLES
 #undef DP
+#undef LINE
 #undef WRITE_RAM
 #undef WRITE_SLOW
 #undef WRITE
