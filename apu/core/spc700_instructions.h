@@ -17,7 +17,6 @@ bool Spc700::run_as() {
     constexpr bool kWatched = Mode == RunMode::watched;
     SmpBus* const bus = bus_;
     uint8_t* const ram = bus->ram();
-    const uint8_t* const lines = bus->line_classes();  // at a fixed distance from ram
     unsigned pc = pc_;
     unsigned a = a_, x = x_, y = y_, sp = sp_, psw = psw_;
     unsigned nz = nz_, c = c_, dpb = dp_base_;
@@ -30,17 +29,29 @@ bool Spc700::run_as() {
 
     // The helpers are macros on the locals: closures would take their addresses and keep
     // them out of machine registers.
-    // An instruction starting at code_from + n, n below code_size, has all its bytes in
-    // plain RAM (see SmpBus::plain_code_around).
+    // An instruction starting in [code_from, code_end) has all its bytes in plain RAM (see
+    // SmpBus::plain_code_around). Only a jump takes the PC below code_from: it then clears
+    // code_end, which ends a plain run before the next instruction as a PC past it does, so
+    // that the test between instructions is one compare.
+#define CODE_CHECK()                                    \
+    do {                                                \
+        if (!kChecked && SPC_RARELY(pc < code_from)) code_end = 0; \
+    } while (0)
 #define PLAIN_SPAN()                                                   \
     do {                                                               \
         if (!kChecked) {                                               \
             const SmpBus::CodeSpan ps_span = bus->plain_code_around(pc); \
             code_from = ps_span.from;                                  \
-            code_size = ps_span.size;                                  \
+            code_end = ps_span.from + ps_span.size;                    \
+            CODE_CHECK();                                              \
         }                                                              \
     } while (0)
-    [[maybe_unused]] uint32_t code_from = 0, code_size = 0;
+#define JUMP(target)      \
+    do {                  \
+        pc = (target);    \
+        CODE_CHECK();     \
+    } while (0)
+    [[maybe_unused]] uint32_t code_from = 0, code_end = 0;
     PLAIN_SPAN();
 
     // The locals to and from the members, around the idle-loop passes and on leaving. The
@@ -71,11 +82,13 @@ bool Spc700::run_as() {
         c = c_;                        \
         dpb = dp_base_;                \
         clock = clock_;                \
+        CODE_CHECK();                  \
     } while (0)
 
     // Bus cycles. Data accesses are plain RAM but in the lines the bus marks slow for them,
     // which go to the bus's slow path at the exact cycle (see SmpBus::line_classes).
-#define LINE(addr) lines[(addr) >> SmpBus::kLineShift]
+    // The classes follow the RAM (SmpBus::line_classes), which saves a machine register.
+#define LINE(addr) ram[0x10000 + ((addr) >> SmpBus::kLineShift)]
 #define READ_SLOW(addr) ({                                             \
         const unsigned rs_addr = (addr);                               \
         const uint8_t rs_v = bus->read_slow(uint16_t(rs_addr), clock); \
@@ -392,7 +405,7 @@ bool Spc700::run_as() {
         if (taken) {                                     \
             IDLE();                                      \
             IDLE();                                      \
-            pc = (pc + br_offset) & 0xFFFF;              \
+            JUMP((pc + br_offset) & 0xFFFF);             \
             if (br_offset < 0) AFTER_BACKWARD_JUMP(op, br_offset); \
         }                                                \
     } while (0)
@@ -417,7 +430,7 @@ bool Spc700::run_as() {
                 goto stopped;                                               \
             }                                                               \
         }                                                                   \
-        if (SPC_RARELY(clock >= blind || pc - code_from >= code_size)) goto stopped; \
+        if (SPC_RARELY(clock >= blind || pc >= code_end)) goto stopped;     \
         ++clock;                                                            \
         goto* kDispatch[ram[pc++]];                                         \
     } while (0)
@@ -426,7 +439,7 @@ bool Spc700::run_as() {
         const unsigned op = FETCH();
         goto* kDispatch[op];
     }
-    if (pc - code_from >= code_size) return false;
+    if (pc < code_from || pc >= code_end) return false;
     ++clock;
     goto* kDispatch[ram[pc++]];
 
@@ -434,7 +447,7 @@ op_00:
     DUMMY_FETCH();
     NEXT;
 op_01:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFDE); pc = lo | READ(0xFFDF) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFDE); JUMP(lo | READ(0xFFDF) << 8); }
     NEXT;
 op_02:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) | 1); }
@@ -476,13 +489,13 @@ op_0E:
     { const unsigned addr = FETCH16(); const unsigned v = READ(addr); READ(addr); nz = (a - v) & 0xFF; WRITE(addr, v | a); }
     NEXT;
 op_0F:
-    { DUMMY_FETCH(); PUSH_PC(); PUSH(FLAGS()); IDLE(); const unsigned lo = READ(0xFFDE); pc = lo | READ(0xFFDF) << 8; psw = (psw | B) & ~unsigned(I); }
+    { DUMMY_FETCH(); PUSH_PC(); PUSH(FLAGS()); IDLE(); const unsigned lo = READ(0xFFDE); JUMP(lo | READ(0xFFDF) << 8); psw = (psw | B) & ~unsigned(I); }
     NEXT;
 op_10:
     BRANCH(0x10, !FLAG_N());
     NEXT;
 op_11:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFDC); pc = lo | READ(0xFFDD) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFDC); JUMP(lo | READ(0xFFDD) << 8); }
     NEXT;
 op_12:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) & 254); }
@@ -524,13 +537,13 @@ op_1E:
     COMPARE(x, READ(FETCH16()));
     NEXT;
 op_1F:
-    { const unsigned addr = (FETCH16() + x) & 0xFFFF; IDLE(); const unsigned lo = READ(addr); pc = lo | READ((addr + 1) & 0xFFFF) << 8; }
+    { const unsigned addr = (FETCH16() + x) & 0xFFFF; IDLE(); const unsigned lo = READ(addr); JUMP(lo | READ((addr + 1) & 0xFFFF) << 8); }
     NEXT;
 op_20:
     DUMMY_FETCH(); psw &= ~unsigned(P); dpb = 0;
     NEXT;
 op_21:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFDA); pc = lo | READ(0xFFDB) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFDA); JUMP(lo | READ(0xFFDB) << 8); }
     NEXT;
 op_22:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) | 2); }
@@ -578,7 +591,7 @@ op_30:
     BRANCH(0x30, FLAG_N());
     NEXT;
 op_31:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFD8); pc = lo | READ(0xFFD9) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFD8); JUMP(lo | READ(0xFFD9) << 8); }
     NEXT;
 op_32:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) & 253); }
@@ -620,13 +633,13 @@ op_3E:
     COMPARE(x, READ_DP(DP(FETCH())));
     NEXT;
 op_3F:
-    { const unsigned target = FETCH16(); IDLE(); PUSH_PC(); pc = target; IDLE(); IDLE(); }
+    { const unsigned target = FETCH16(); IDLE(); PUSH_PC(); JUMP(target); IDLE(); IDLE(); }
     NEXT;
 op_40:
     DUMMY_FETCH(); psw |= P; dpb = 0x100;
     NEXT;
 op_41:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFD6); pc = lo | READ(0xFFD7) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFD6); JUMP(lo | READ(0xFFD7) << 8); }
     NEXT;
 op_42:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) | 4); }
@@ -668,13 +681,13 @@ op_4E:
     { const unsigned addr = FETCH16(); const unsigned v = READ(addr); READ(addr); nz = (a - v) & 0xFF; WRITE(addr, v & ~a & 0xFF); }
     NEXT;
 op_4F:
-    { const unsigned offset = FETCH(); IDLE(); PUSH_PC(); pc = 0xFF00 | offset; IDLE(); }
+    { const unsigned offset = FETCH(); IDLE(); PUSH_PC(); JUMP(0xFF00 | offset); IDLE(); }
     NEXT;
 op_50:
     BRANCH(0x50, !(psw & V));
     NEXT;
 op_51:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFD4); pc = lo | READ(0xFFD5) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFD4); JUMP(lo | READ(0xFFD5) << 8); }
     NEXT;
 op_52:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) & 251); }
@@ -716,13 +729,13 @@ op_5E:
     COMPARE(y, READ(FETCH16()));
     NEXT;
 op_5F:
-    { const unsigned target = FETCH16(); const unsigned from = (pc - 2) & 0xFFFF; pc = target; if (pc < from) AFTER_BACKWARD_JUMP(0x5F, 0); }
+    { const unsigned target = FETCH16(); const unsigned from = (pc - 2) & 0xFFFF; JUMP(target); if (pc < from) AFTER_BACKWARD_JUMP(0x5F, 0); }
     NEXT;
 op_60:
     DUMMY_FETCH(); c = 0;
     NEXT;
 op_61:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFD2); pc = lo | READ(0xFFD3) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFD2); JUMP(lo | READ(0xFFD3) << 8); }
     NEXT;
 op_62:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) | 8); }
@@ -764,13 +777,13 @@ op_6E:
     { const unsigned addr = DP(FETCH()); const unsigned v = (READ_DP(addr) - 1) & 0xFF; WRITE_DP(addr, v); BRANCH(0x6E, v != 0); }
     NEXT;
 op_6F:
-    { DUMMY_FETCH(); IDLE(); const unsigned lo = POP(); pc = lo | POP() << 8; }
+    { DUMMY_FETCH(); IDLE(); const unsigned lo = POP(); JUMP(lo | POP() << 8); }
     NEXT;
 op_70:
     BRANCH(0x70, psw & V);
     NEXT;
 op_71:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFD0); pc = lo | READ(0xFFD1) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFD0); JUMP(lo | READ(0xFFD1) << 8); }
     NEXT;
 op_72:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) & 247); }
@@ -812,13 +825,13 @@ op_7E:
     COMPARE(y, READ_DP(DP(FETCH())));
     NEXT;
 op_7F:
-    { DUMMY_FETCH(); IDLE(); SET_FLAGS(POP()); const unsigned lo = POP(); pc = lo | POP() << 8; }
+    { DUMMY_FETCH(); IDLE(); SET_FLAGS(POP()); const unsigned lo = POP(); JUMP(lo | POP() << 8); }
     NEXT;
 op_80:
     DUMMY_FETCH(); c = 0x100;
     NEXT;
 op_81:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFCE); pc = lo | READ(0xFFCF) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFCE); JUMP(lo | READ(0xFFCF) << 8); }
     NEXT;
 op_82:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) | 16); }
@@ -866,7 +879,7 @@ op_90:
     BRANCH(0x90, !CARRY());
     NEXT;
 op_91:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFCC); pc = lo | READ(0xFFCD) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFCC); JUMP(lo | READ(0xFFCD) << 8); }
     NEXT;
 op_92:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) & 239); }
@@ -914,7 +927,7 @@ op_A0:
     DUMMY_FETCH(); IDLE(); psw |= I;
     NEXT;
 op_A1:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFCA); pc = lo | READ(0xFFCB) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFCA); JUMP(lo | READ(0xFFCB) << 8); }
     NEXT;
 op_A2:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) | 32); }
@@ -962,7 +975,7 @@ op_B0:
     BRANCH(0xB0, CARRY());
     NEXT;
 op_B1:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFC8); pc = lo | READ(0xFFC9) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFC8); JUMP(lo | READ(0xFFC9) << 8); }
     NEXT;
 op_B2:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) & 223); }
@@ -1010,7 +1023,7 @@ op_C0:
     DUMMY_FETCH(); IDLE(); psw &= ~unsigned(I);
     NEXT;
 op_C1:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFC6); pc = lo | READ(0xFFC7) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFC6); JUMP(lo | READ(0xFFC7) << 8); }
     NEXT;
 op_C2:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) | 64); }
@@ -1058,7 +1071,7 @@ op_D0:
     BRANCH(0xD0, !FLAG_Z());
     NEXT;
 op_D1:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFC4); pc = lo | READ(0xFFC5) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFC4); JUMP(lo | READ(0xFFC5) << 8); }
     NEXT;
 op_D2:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) & 191); }
@@ -1106,7 +1119,7 @@ op_E0:
     DUMMY_FETCH(); psw &= ~unsigned(V | H);
     NEXT;
 op_E1:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFC2); pc = lo | READ(0xFFC3) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFC2); JUMP(lo | READ(0xFFC3) << 8); }
     NEXT;
 op_E2:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) | 128); }
@@ -1154,7 +1167,7 @@ op_F0:
     BRANCH(0xF0, FLAG_Z());
     NEXT;
 op_F1:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFC0); pc = lo | READ(0xFFC1) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFC0); JUMP(lo | READ(0xFFC1) << 8); }
     NEXT;
 op_F2:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) & 127); }
@@ -1211,6 +1224,8 @@ stopped:
 #undef BRANCH
 #undef AFTER_BACKWARD_JUMP
 #undef PLAIN_SPAN
+#undef CODE_CHECK
+#undef JUMP
 #undef STORE
 #undef LOAD
 #undef READ_SLOW
