@@ -88,7 +88,7 @@ uint8_t Dsp::read(uint8_t addr, uint64_t cycle) {
     // the samples it waits for cannot change it, need not catch up, and the voices run
     // longer stretches at once. A queued write is newer than anything the DSP stores there
     // up to the read.
-    if (column != kEnvx && column != kOutx && addr != kEndx) {
+    if (reads_as_held(addr)) {
         const int queued = queued_value(addr);
         return queued >= 0 ? static_cast<uint8_t>(queued) : regs_[addr];
     }
@@ -172,10 +172,13 @@ void Dsp::write(uint8_t addr, uint8_t value, uint64_t cycle) {
     // Drivers rewrite their copies of the registers on every tick: a write of the value the
     // register holds, or will hold once the writes queued before it are in, changes nothing.
     const int pending = queued_value(addr);
-    if (!changes_nothing(addr, value, pending >= 0 ? static_cast<uint8_t>(pending) : regs_[addr]))
+    const bool changes =
+        !changes_nothing(addr, value, pending >= 0 ? static_cast<uint8_t>(pending) : regs_[addr]);
+    if (changes)
         store_or_queue(addr, value, static_cast<int64_t>(cycle) - dsp_timing::register_offset(addr));
     // The ring widens with a queued write of its registers and narrows once none is queued.
-    if (addr == kFlg || addr == kEsa || addr == kEdl || (ring_from_queue_ && !queued_ring_writes_))
+    if ((changes && (addr == kFlg || addr == kEsa || addr == kEdl)) ||
+        (ring_from_queue_ && !queued_ring_writes_))
         refresh_echo_ring();
 }
 

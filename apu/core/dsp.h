@@ -47,6 +47,13 @@ public:
     // yet sees it as made from RAM as it stands at the read, without keeping it.
     // Without the log, every access catches the DSP up to it, as game-music-emu does.
     uint8_t read(uint8_t addr, uint64_t cycle);
+    // Whether a read of `addr` (0..0x7F) would leave the DSP as it is, whenever it came: with
+    // the log, one of any register but those the samples store to.
+    bool reads_as_held(uint8_t addr) const {
+        const int column = addr & 0x0F;
+        return ram_log_ && column != dsp_reg::kEnvx && column != dsp_reg::kOutx &&
+               addr != dsp_reg::kEndx;
+    }
     // Whether a read of `addr` at `cycle` would compute no sample for good first.
     bool ready_for(uint8_t addr, uint64_t cycle) const;
     void write(uint8_t addr, uint8_t value, uint64_t cycle);

@@ -153,6 +153,10 @@ uint8_t SmpBus::dsp_value_at(uint8_t reg, uint64_t cycle) {
     return dsp_ ? dsp_->read(reg, dsp_clock_.to_dsp(cycle)) : 0;
 }
 
+bool SmpBus::dsp_data_read_changes_nothing() const {
+    return dsp_ && logs_stores_ && dsp_->reads_as_held(dsp_addr_ & 0x7F);
+}
+
 bool SmpBus::dsp_ready_for(uint8_t reg, uint64_t cycle) const {
     return !dsp_ || dsp_->ready_for(reg, dsp_clock_.to_dsp(cycle));
 }

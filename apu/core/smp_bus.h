@@ -184,7 +184,11 @@ public:
     // The DSP address register ($F2), and what a read of DSP register `reg` (0..0x7F) at
     // `cycle` gives, as a read of $F3 would; whether that read would run the DSP on first.
     uint8_t dsp_address() const { return dsp_addr_; }
+    // The processor's store to $F2, once it is logged and in RAM (see Spc700).
+    void write_dsp_address(uint8_t value) { dsp_addr_ = value; }
     uint8_t dsp_value_at(uint8_t reg, uint64_t cycle);
+    // Whether a read of $F3 now would only hand out a value, leaving the DSP as it is.
+    bool dsp_data_read_changes_nothing() const;
     bool dsp_ready_for(uint8_t reg, uint64_t cycle) const;
 
 private:

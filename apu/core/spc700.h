@@ -58,7 +58,7 @@ private:
     // class of each line it accesses: an access to plain RAM then costs a test and a load,
     // and only I/O, the ROM, the echo ring and traced accesses reach the bus's slow path,
     // which gets the exact cycle passed along (see spc700_instructions.h).
-    static constexpr uint16_t kDspDataPort = 0x00F3;
+    static constexpr uint16_t kDspAddressPort = 0x00F2, kDspDataPort = 0x00F3;
     SPC_HOT void load_bus_limits() { limits_seen_ = bus_->limit_changes(); }
     // Takes over the bus clock and limits before running, and hands the clock back after.
     SPC_HOT void attach_clock() {

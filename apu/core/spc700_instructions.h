@@ -138,15 +138,22 @@ bool Spc700::run_as() {
         if (logs) bus->log_store(clock, uint16_t(wr_addr), uint8_t(wr_v)); \
         ram[wr_addr] = uint8_t(wr_v);                                   \
     } while (0)
-    // A control write can map or unmap the ROM, a DSP write move the echo ring.
+    // A control write can map or unmap the ROM, a DSP write move the echo ring. Drivers set
+    // the DSP address before every DSP access: that store skips the bus's dispatch.
 #define WRITE_SLOW(addr, value)                                    \
     do {                                                           \
         const unsigned ws_addr = (addr), ws_v = (value) & 0xFF;    \
         if (watching && ws_addr != 0xF2) watch_spoiled_ = true;    \
-        bus->write_slow(uint16_t(ws_addr), uint8_t(ws_v), clock);  \
-        if (SPC_RARELY(bus->limit_changes() != limits_seen_)) {    \
-            limits_seen_ = bus->limit_changes();                   \
-            PLAIN_SPAN();                                          \
+        if (ws_addr == kDspAddressPort && logs && !tracing) {      \
+            bus->log_store(clock, kDspAddressPort, uint8_t(ws_v)); \
+            ram[kDspAddressPort] = uint8_t(ws_v);                  \
+            bus->write_dsp_address(uint8_t(ws_v));                 \
+        } else {                                                   \
+            bus->write_slow(uint16_t(ws_addr), uint8_t(ws_v), clock); \
+            if (SPC_RARELY(bus->limit_changes() != limits_seen_)) { \
+                limits_seen_ = bus->limit_changes();               \
+                PLAIN_SPAN();                                      \
+            }                                                      \
         }                                                          \
     } while (0)
 #define WRITE(addr, value)                                                                  \
@@ -159,24 +166,17 @@ bool Spc700::run_as() {
             WRITE_RAM(w_addr, w_v);                                                         \
     } while (0)
 #define WRITE_DP(addr, value) WRITE(addr, value)
-    // The read of a store's target that the bus makes before the write. The reference makes
-    // none, which only the DSP data port can tell: that read brings the DSP up to its time.
-    // With the reference's quirks it leaves the DSP alone there.
-#define READ_BEFORE_WRITE(addr)                       \
-    do {                                              \
-        const unsigned rbw_addr = (addr);             \
-        if (quirks && rbw_addr == kDspDataPort)       \
-            ++clock;                                  \
-        else                                          \
-            READ(rbw_addr);                           \
-    } while (0)
-#define READ_BEFORE_WRITE_DP(addr)                    \
-    do {                                              \
-        const unsigned rbwd_addr = (addr);            \
-        if (quirks && rbwd_addr == kDspDataPort)      \
-            ++clock;                                  \
-        else                                          \
-            READ_DP(rbwd_addr);                       \
+    // The read of a store's target that the bus makes before the write; its value goes
+    // unused. The reference makes none, which only the DSP data port can tell: that read
+    // brings the DSP up to its time. With the reference's quirks it leaves the DSP alone
+    // there, and so it may whenever the read would change nothing in the DSP.
+#define READ_BEFORE_WRITE(addr)                                                          \
+    do {                                                                                 \
+        const unsigned rbw_addr = (addr);                                                \
+        ++clock;                                                                         \
+        if (SPC_RARELY(tracing || (LINE(rbw_addr) & SmpBus::kReadSlow)) &&               \
+            !(rbw_addr == kDspDataPort && (quirks || bus->dsp_data_read_changes_nothing()))) \
+            (void)READ_SLOW(rbw_addr);                                                   \
     } while (0)
 #define PUSH(value)                                   \
     do {                                              \
@@ -873,7 +873,7 @@ op_8E:
     DUMMY_FETCH(); IDLE(); SET_FLAGS(POP());
     NEXT;
 op_8F:
-    { const unsigned v = FETCH(); const unsigned addr = DP(FETCH()); READ_BEFORE_WRITE_DP(addr); WRITE_DP(addr, v); }
+    { const unsigned v = FETCH(); const unsigned addr = DP(FETCH()); READ_BEFORE_WRITE(addr); WRITE_DP(addr, v); }
     NEXT;
 op_90:
     BRANCH(0x90, !CARRY());
@@ -1098,7 +1098,7 @@ op_D9:
     { const unsigned addr = DP_INDEXED(y); READ_BEFORE_WRITE(addr); WRITE(addr, x); }
     NEXT;
 op_DA:
-    { const unsigned d = FETCH(); READ_BEFORE_WRITE_DP(DP(d)); WRITE_DP(DP(d), a); WRITE_DP(DP(d + 1), y); }
+    { const unsigned d = FETCH(); READ_BEFORE_WRITE(DP(d)); WRITE_DP(DP(d), a); WRITE_DP(DP(d + 1), y); }
     NEXT;
 op_DB:
     { const unsigned addr = DP_INDEXED(x); READ_BEFORE_WRITE(addr); WRITE(addr, y); }
@@ -1243,7 +1243,6 @@ stopped:
 #undef WRITE
 #undef WRITE_DP
 #undef READ_BEFORE_WRITE
-#undef READ_BEFORE_WRITE_DP
 #undef PUSH
 #undef POP
 #undef PUSH_PC
