@@ -177,7 +177,7 @@ void SmpBus::update_line_classes() {
     lines[0xF0 >> kLineShift] = kReadSlow | kWriteSlow;
     for (uint32_t addr = rom_from_; addr < 0x10000; addr += 1u << kLineShift)
         lines[addr >> kLineShift] |= kReadSlow;
-    // Flat mode's trace takes the slow path everywhere by itself.
+    // With the reference's quirks, stores under the mapped ROM go to the RAM saved aside.
     if (!flat_ && quirks_ && rom_mapped_)
         for (uint32_t addr = kBootRomBase; addr < 0x10000; addr += 1u << kLineShift)
             lines[addr >> kLineShift] |= kWriteSlow;

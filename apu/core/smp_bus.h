@@ -103,7 +103,8 @@ public:
     // Logs a CPU store of `value` to `addr` at SMP cycle `cycle`, made right after this call,
     // by the DSP cycle it falls on; when the log is full the DSP first catches up to just
     // before it, which makes room. A store that leaves the byte as it is needs no entry unless
-    // the DSP may yet store echo there before it: the DSP reads the same either side of it.
+    // the DSP may yet store echo there before it (in a line of the ring): the DSP reads the
+    // same either side of it.
     SPC_HOT void log_store(uint64_t cycle, uint16_t addr, uint8_t value) {
         if (ram_[addr] == value && !(line_classes()[addr >> kLineShift] & kRingLine)) return;
         const uint64_t dsp_cycle = dsp_clock_.to_dsp(cycle);

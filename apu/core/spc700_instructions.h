@@ -86,8 +86,8 @@ bool Spc700::run_as() {
     } while (0)
 
     // Bus cycles. Data accesses are plain RAM but in the lines the bus marks slow for them,
-    // which go to the bus's slow path at the exact cycle (see SmpBus::line_classes).
-    // The classes follow the RAM (SmpBus::line_classes), which saves a machine register.
+    // which go to the bus's slow path at the exact cycle. The line classes follow the RAM
+    // (see SmpBus::line_classes): they need no machine register of their own.
 #define LINE(addr) ram[0x10000 + ((addr) >> SmpBus::kLineShift)]
 #define READ_SLOW(addr) ({                                             \
         const unsigned rs_addr = (addr);                               \
