@@ -174,18 +174,21 @@ void SmpBus::update_line_classes() {
     ++limit_changes_;
     uint8_t* lines = ram_ + 0x10000;
     std::memset(lines, 0, kLines);
-    lines[0xF0 >> kLineShift] = kReadSlow | kWriteSlow;
+    if (ring_size_) {
+        // One or two runs of lines, when the ring wraps past $FFFF.
+        const uint32_t first = ring_start_ >> kLineShift;
+        const uint32_t end = ((ring_start_ + ring_size_ - 1) >> kLineShift) + 1;
+        const uint32_t wrapped = end > kLines ? end - kLines : 0;
+        std::memset(lines + first, kReadSlow | kRingLine, (end < kLines ? end : kLines) - first);
+        std::memset(lines, kReadSlow | kRingLine, wrapped < first ? wrapped : first);
+    }
+    lines[0xF0 >> kLineShift] |= kReadSlow | kWriteSlow;
     for (uint32_t addr = rom_from_; addr < 0x10000; addr += 1u << kLineShift)
         lines[addr >> kLineShift] |= kReadSlow;
     // With the reference's quirks, stores under the mapped ROM go to the RAM saved aside.
     if (!flat_ && quirks_ && rom_mapped_)
         for (uint32_t addr = kBootRomBase; addr < 0x10000; addr += 1u << kLineShift)
             lines[addr >> kLineShift] |= kWriteSlow;
-    if (ring_size_ == 0) return;
-    const uint32_t first = ring_start_ >> kLineShift;
-    const uint32_t last = (ring_start_ + ring_size_ - 1) >> kLineShift;  // may pass $FFFF
-    for (uint32_t line = first; line <= last && line < first + kLines; ++line)
-        lines[line % kLines] |= kReadSlow | kRingLine;
 }
 
 SPC_HOT void SmpBus::write_io(unsigned reg, uint8_t value) {
@@ -236,7 +239,8 @@ void SmpBus::write_control(uint8_t value) {
             t.counter = 0;
         }
     }
-    map_rom(value & 0x80);
+    // Drivers rewrite the control register as it is on every tick.
+    if (bool(value & 0x80) != rom_mapped_) map_rom(value & 0x80);
 }
 
 uint8_t SmpBus::read_slow(uint16_t addr) {
