@@ -22,8 +22,7 @@ void Dsp::attach_ram_log(RamWriteLog* log) {
     if (!log) {
         // Without the log every write takes effect at once.
         for (int i = 0; i < queued_; ++i) store_register(queue_[i].addr, queue_[i].value);
-        queued_ = 0;
-        queued_endx_movers_ = queued_endx_clears_ = queued_ring_writes_ = 0;
+        clear_queue();
     }
     refresh_echo_ring();
 }
@@ -62,8 +61,7 @@ void Dsp::load_registers(const uint8_t regs[128], uint64_t cycle) {
     noise_ = 0x4000;
     rates_.reset();
     next_due_ = static_cast<int64_t>(cycle) + 33;
-    queued_ = 0;
-    queued_endx_movers_ = queued_endx_clears_ = queued_ring_writes_ = 0;
+    clear_queue();
     endx_holds_until_[0] = endx_holds_until_[1] = 0;
     endx_bound_pending_ = false;
     refresh_echo_ring();
@@ -91,7 +89,7 @@ uint8_t Dsp::read(uint8_t addr, uint64_t cycle) {
     // the samples it waits for cannot change it, need not catch up, and the voices run
     // longer stretches at once. A queued write is newer than anything the DSP stores there
     // up to the read.
-    if (column != kEnvx && column != kOutx && addr != kEndx) {
+    if (reads_as_held(addr)) {
         const int queued = queued_value(addr);
         return queued >= 0 ? static_cast<uint8_t>(queued) : regs_[addr];
     }
@@ -150,6 +148,7 @@ bool Dsp::endx_holds_for(uint64_t cycle) {
 }
 
 int Dsp::queued_value(uint8_t addr) const {
+    if (!queued_of_[addr]) return -1;
     for (int i = queued_ - 1; i >= 0; --i)
         if (queue_[i].addr == addr) return addr == kEndx ? 0 : queue_[i].value;
     return -1;
@@ -171,22 +170,32 @@ void Dsp::write(uint8_t addr, uint8_t value, uint64_t cycle) {
     // only when the queue has no room: longer runs of samples at once.
     if (queued_ == kQueueCapacity) catch_up(static_cast<int64_t>(cycle), dsp_timing::kLatestOffset);
     if (addr >= 0x80) return;
-    const int64_t due = static_cast<int64_t>(cycle) - dsp_timing::register_offset(addr);
+    // Drivers rewrite their copies of the registers on every tick: a write of the value the
+    // register holds, or will hold once the writes queued before it are in, changes nothing.
+    const int pending = queued_value(addr);
+    const bool changes =
+        !changes_nothing(addr, value, pending >= 0 ? static_cast<uint8_t>(pending) : regs_[addr]);
+    if (changes)
+        store_or_queue(addr, value, static_cast<int64_t>(cycle) - dsp_timing::register_offset(addr));
+    // The ring widens with a queued write of its registers and narrows once none is queued.
+    if ((changes && (addr == kFlg || addr == kEsa || addr == kEdl)) ||
+        (ring_from_queue_ && !queued_ring_writes_))
+        refresh_echo_ring();
+}
+
+void Dsp::store_or_queue(uint8_t addr, uint8_t value, int64_t due) {
     if (due < next_due_) {
         // Earlier writes still queued are to other registers, which this one does not touch.
         store_register(addr, value);
-    } else {
-        if (queued_ == kQueueCapacity) {
-            // Only a caller writing many times at one cycle gets here: make room by running
-            // on, as if those writes had come later.
-            while (queued_ == kQueueCapacity) run_samples(1);
-        }
-        queue_[queued_] = QueuedWrite{due, addr, value};
-        count_queued(queue_[queued_++], 1);
+        return;
     }
-    // The ring widens with a queued write of its registers and narrows once none is queued.
-    if (addr == kFlg || addr == kEsa || addr == kEdl || (ring_from_queue_ && !queued_ring_writes_))
-        refresh_echo_ring();
+    if (queued_ == kQueueCapacity) {
+        // Only a caller writing many times at one cycle gets here: make room by running
+        // on, as if those writes had come later.
+        while (queued_ == kQueueCapacity) run_samples(1);
+    }
+    queue_[queued_] = QueuedWrite{due, addr, value};
+    count_queued(queue_[queued_++], 1);
 }
 
 void Dsp::store_register(uint8_t addr, uint8_t value) {
@@ -217,7 +226,8 @@ void Dsp::apply_due_writes() {
     queued_ = kept;
 }
 
-void Dsp::count_queued(const QueuedWrite& w, int sign) {
+inline void Dsp::count_queued(const QueuedWrite& w, int sign) {
+    queued_of_[w.addr] = static_cast<uint8_t>(queued_of_[w.addr] + sign);
     const int column = w.addr & 0x0F;
     queued_endx_movers_ +=
         sign * (w.addr == kKon || w.addr == kPmon || column == kPitchL || column == kPitchH);
@@ -232,7 +242,13 @@ bool Dsp::changes_nothing(int addr, uint8_t value, uint8_t before) {
     return value == before && addr != kKon && addr != kEndx && column != kEnvx && column != kOutx;
 }
 
-Dsp::WriteScope Dsp::write_scope(int addr) {
+void Dsp::clear_queue() {
+    queued_ = 0;
+    queued_endx_movers_ = queued_endx_clears_ = queued_ring_writes_ = 0;
+    std::memset(queued_of_, 0, sizeof queued_of_);
+}
+
+constexpr Dsp::WriteScope Dsp::scope_of(int addr) {
     const int column = addr & 0x0F;
     // VOLL..GAIN: read by their voice alone. ENVX and OUTX are the voice's own output.
     if (column < kEnvx) return WriteScope::Voice;
@@ -252,6 +268,12 @@ Dsp::WriteScope Dsp::write_scope(int addr) {
         return WriteScope::Output;
     return WriteScope::Batch;
 }
+
+const Dsp::WriteScopes Dsp::kWriteScopes = [] {
+    WriteScopes scopes = {};
+    for (int addr = 0; addr < 128; ++addr) scopes.of[addr] = scope_of(addr);
+    return scopes;
+}();
 
 const uint8_t* Dsp::registers() const {
     if (queued_ == 0) return regs_;

@@ -47,6 +47,13 @@ public:
     // yet sees it as made from RAM as it stands at the read, without keeping it.
     // Without the log, every access catches the DSP up to it, as game-music-emu does.
     uint8_t read(uint8_t addr, uint64_t cycle);
+    // Whether a read of `addr` (0..0x7F) would leave the DSP as it is, whenever it came: with
+    // the log, one of any register but those the samples store to.
+    bool reads_as_held(uint8_t addr) const {
+        const int column = addr & 0x0F;
+        return ram_log_ && column != dsp_reg::kEnvx && column != dsp_reg::kOutx &&
+               addr != dsp_reg::kEndx;
+    }
     // Whether a read of `addr` at `cycle` would compute no sample for good first.
     bool ready_for(uint8_t addr, uint64_t cycle) const;
     void write(uint8_t addr, uint8_t value, uint64_t cycle);
@@ -102,6 +109,8 @@ private:
     void catch_up(int64_t cycle, int offset);
     // A write as the sample due next and those after see it.
     void store_register(uint8_t addr, uint8_t value);
+    // With the RAM log: a write that reaches the samples due after `due`.
+    void store_or_queue(uint8_t addr, uint8_t value, int64_t due);
     // Stores the queued writes that reach the sample due next, but for those that took
     // effect inside the batch just run.
     void apply_due_writes();
@@ -111,7 +120,12 @@ private:
     // polling that comes before the voices (KON, KOFF), or nowhere, so that the batch ends
     // before the write.
     enum class WriteScope : uint8_t { Voice, Output, Flags, Keys, Batch };
-    static WriteScope write_scope(int addr);
+    struct WriteScopes {
+        WriteScope of[128];
+    };
+    static const WriteScopes kWriteScopes;
+    static WriteScope write_scope(int addr) { return kWriteScopes.of[addr]; }
+    static constexpr WriteScope scope_of(int addr);
     // Whether storing `value` over `before` at `addr` changes nothing: the register acts
     // only through the value it holds.
     static bool changes_nothing(int addr, uint8_t value, uint8_t before);
@@ -341,7 +355,9 @@ private:
     int queued_endx_movers_ = 0;
     int queued_endx_clears_ = 0;
     int queued_ring_writes_ = 0;
+    uint8_t queued_of_[128] = {};  // and of each register
     void count_queued(const QueuedWrite& w, int sign);  // +1 as it queues, -1 as it goes
+    void clear_queue();
     mutable uint8_t view_[128] = {};  // registers() with the queue applied
 
     int16_t* out_ = nullptr;

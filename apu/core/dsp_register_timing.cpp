@@ -5,17 +5,14 @@ namespace dsp_timing {
 namespace {
 
 // Voice registers 0..9 of voice 0; each later voice is handled three cycles later.
-const int8_t kVoiceBase[10] = {-1, 0, -3, -2, -7, -3, -2, -2, 4, 3};
+constexpr int8_t kVoiceBase[10] = {-1, 0, -3, -2, -7, -3, -2, -2, 4, 3};
 
 // Global registers by column ($xC, $xD, $xF) and row (x = 0..7).
-const int8_t kColumnC[8] = {26, 27, 26, 27, -2, -2, 28, 14};
-const int8_t kColumnD[8] = {26, 14, -5, -4, -4, -36, -3, 29};
-const int8_t kColumnF[8] = {22, 23, 23, 24, 24, 24, 25, 25};
+constexpr int8_t kColumnC[8] = {26, 27, 26, 27, -2, -2, 28, 14};
+constexpr int8_t kColumnD[8] = {26, 14, -5, -4, -4, -36, -3, 29};
+constexpr int8_t kColumnF[8] = {22, 23, 23, 24, 24, 24, 25, 25};
 
-}  // namespace
-
-int register_offset(uint8_t addr) {
-    if (addr >= 0x80) return kLatestOffset;
+constexpr int offset_of(int addr) {
     const int row = addr >> 4;
     const int column = addr & 0x0F;
     switch (column) {
@@ -40,5 +37,15 @@ int register_offset(uint8_t addr) {
     if (row == 1 && column == 4) return -12;
     return 3 * row + kVoiceBase[column];
 }
+
+constexpr RegisterOffsets all_offsets() {
+    RegisterOffsets table = {};
+    for (int addr = 0; addr < 0x80; ++addr) table.of[addr] = static_cast<int8_t>(offset_of(addr));
+    return table;
+}
+
+}  // namespace
+
+const RegisterOffsets kRegisterOffsets = all_offsets();
 
 }  // namespace dsp_timing

@@ -10,10 +10,19 @@
 
 namespace dsp_timing {
 
-int register_offset(uint8_t addr);
-
 // No register is picked up later than this; a sample due this long before a cycle can no
 // longer be changed by any access at or after it.
 constexpr int kLatestOffset = 29;
+
+// The offsets of registers $00-$7F, looked up on every CPU access to the DSP.
+struct RegisterOffsets {
+    int8_t of[0x80];
+};
+extern const RegisterOffsets kRegisterOffsets;
+
+// Addresses from $80 up reach no register; an access there only brings the DSP up to time.
+inline int register_offset(uint8_t addr) {
+    return addr < 0x80 ? kRegisterOffsets.of[addr] : kLatestOffset;
+}
 
 }  // namespace dsp_timing

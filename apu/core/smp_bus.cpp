@@ -25,6 +25,7 @@ enum Reg : unsigned {
 
 SmpBus::SmpBus() {
     std::memset(ram_, 0, sizeof ram_);
+    update_line_classes();
     for (int i = 0; i < 3; i++) timers_[i].step_shift = kTimerStepShifts[i];
 }
 
@@ -42,9 +43,8 @@ void SmpBus::update_ranges() {
     const bool logs = !quirks_ && !flat_;
     if (logs != logs_stores_) ram_log_.clear();
     logs_stores_ = logs;
-    update_plain_reads();
     write_slow_from_ = trace_ ? 0 : rom_mapped_ && !flat_ && quirks_ ? kBootRomBase : 0x10000;
-    ++limit_changes_;
+    update_line_classes();
 }
 
 void SmpBus::map_rom(bool mapped) {
@@ -153,6 +153,10 @@ uint8_t SmpBus::dsp_value_at(uint8_t reg, uint64_t cycle) {
     return dsp_ ? dsp_->read(reg, dsp_clock_.to_dsp(cycle)) : 0;
 }
 
+bool SmpBus::dsp_data_read_changes_nothing() const {
+    return dsp_ && logs_stores_ && dsp_->reads_as_held(dsp_addr_ & 0x7F);
+}
+
 bool SmpBus::dsp_ready_for(uint8_t reg, uint64_t cycle) const {
     return !dsp_ || dsp_->ready_for(reg, dsp_clock_.to_dsp(cycle));
 }
@@ -161,44 +165,30 @@ void SmpBus::sync_echo_ring() {
     const bool logged = dsp_ && logs_stores_;
     if ((logged ? dsp_->echo_ring_start() : 0u) != ring_start_ ||
         (logged ? dsp_->echo_ring_size() : 0u) != ring_size_)
-        update_plain_reads();
+        update_line_classes();
 }
 
-void SmpBus::update_plain_reads() {
-    const uint32_t start = dsp_ && logs_stores_ ? dsp_->echo_ring_start() : 0;
-    const uint32_t size = dsp_ && logs_stores_ ? dsp_->echo_ring_size() : 0;
-    ring_start_ = start;
-    ring_size_ = size;
+void SmpBus::update_line_classes() {
+    ring_start_ = dsp_ && logs_stores_ ? dsp_->echo_ring_start() : 0;
+    ring_size_ = dsp_ && logs_stores_ ? dsp_->echo_ring_size() : 0;
     ++limit_changes_;
-    if (size == 0) {
-        plain_from_ = 0;
-        plain_size_ = rom_from_;
-        low_slow_from_ = 0xF0;
-        low_slow_size_ = 0x10;
-        return;
+    uint8_t* lines = ram_ + 0x10000;
+    std::memset(lines, 0, kLines);
+    if (ring_size_) {
+        // One or two runs of lines, when the ring wraps past $FFFF.
+        const uint32_t first = ring_start_ >> kLineShift;
+        const uint32_t end = ((ring_start_ + ring_size_ - 1) >> kLineShift) + 1;
+        const uint32_t wrapped = end > kLines ? end - kLines : 0;
+        std::memset(lines + first, kReadSlow | kRingLine, (end < kLines ? end : kLines) - first);
+        std::memset(lines, kReadSlow | kRingLine, wrapped < first ? wrapped : first);
     }
-    // The longest run clear of the ring and the ROM starts where one of them ends.
-    plain_from_ = 0;
-    plain_size_ = 0;
-    const uint32_t starts[2] = {(start + size) & 0xFFFF, 0};
-    for (const uint32_t from : starts) {
-        if (in_echo_ring(uint16_t(from)) || from >= rom_from_) continue;
-        uint32_t run = ((start - from) & 0xFFFF) ? (start - from) & 0xFFFF : 0x10000;
-        if (rom_from_ < 0x10000 && rom_from_ - from < run) run = rom_from_ - from;
-        if (run > plain_size_) {
-            plain_from_ = from;
-            plain_size_ = run;
-        }
-    }
-    // The direct and stack pages: the I/O page and any of the ring below $0200.
-    uint32_t low = 0xF0, high = 0x100;
-    for (uint32_t addr = 0; addr < 0x200; addr += 4)
-        if (in_echo_ring(uint16_t(addr))) {
-            if (addr < low) low = addr;
-            if (addr + 4 > high) high = addr + 4;
-        }
-    low_slow_from_ = low;
-    low_slow_size_ = high - low;
+    lines[0xF0 >> kLineShift] |= kReadSlow | kWriteSlow;
+    for (uint32_t addr = rom_from_; addr < 0x10000; addr += 1u << kLineShift)
+        lines[addr >> kLineShift] |= kReadSlow;
+    // With the reference's quirks, stores under the mapped ROM go to the RAM saved aside.
+    if (!flat_ && quirks_ && rom_mapped_)
+        for (uint32_t addr = kBootRomBase; addr < 0x10000; addr += 1u << kLineShift)
+            lines[addr >> kLineShift] |= kWriteSlow;
 }
 
 SPC_HOT void SmpBus::write_io(unsigned reg, uint8_t value) {
@@ -249,7 +239,8 @@ void SmpBus::write_control(uint8_t value) {
             t.counter = 0;
         }
     }
-    map_rom(value & 0x80);
+    // Drivers rewrite the control register as it is on every tick.
+    if (bool(value & 0x80) != rom_mapped_) map_rom(value & 0x80);
 }
 
 uint8_t SmpBus::read_slow(uint16_t addr) {
@@ -260,7 +251,7 @@ uint8_t SmpBus::read_slow(uint16_t addr) {
     }
     if (in_io_page(addr)) return read_io(addr & 0x0F);
     if (addr >= rom_from_) return kBootRom[addr - kBootRomBase];
-    // The processor's other slow reads (see plain_read_from).
+    // The processor's other slow reads (see line_classes).
     if (in_echo_ring(addr)) return dsp_->read_echo_ring(addr, dsp_clock_.to_dsp(cycle_));
     return ram_[addr];
 }

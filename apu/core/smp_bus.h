@@ -103,9 +103,10 @@ public:
     // Logs a CPU store of `value` to `addr` at SMP cycle `cycle`, made right after this call,
     // by the DSP cycle it falls on; when the log is full the DSP first catches up to just
     // before it, which makes room. A store that leaves the byte as it is needs no entry unless
-    // the DSP may yet store echo there before it: the DSP reads the same either side of it.
+    // the DSP may yet store echo there before it (in a line of the ring): the DSP reads the
+    // same either side of it.
     SPC_HOT void log_store(uint64_t cycle, uint16_t addr, uint8_t value) {
-        if (ram_[addr] == value && !in_echo_ring(addr)) return;
+        if (ram_[addr] == value && !(line_classes()[addr >> kLineShift] & kRingLine)) return;
         const uint64_t dsp_cycle = dsp_clock_.to_dsp(cycle);
         if (SPC_RARELY(ram_log_.full())) make_room_in_log(dsp_cycle);
         ram_log_.record(dsp_cycle, addr, ram_[addr]);
@@ -125,11 +126,17 @@ public:
     // See SmpTimer::next_count; `i` is 0..2.
     uint64_t next_count(int i, uint64_t now) { return timers_[i].next_count(now); }
 
-    // The processor's own fast path (see Spc700): plain RAM below these limits outside the
-    // I/O page; everything else goes through the slow accessors at the given cycle.
+    // The processor's own fast path (see Spc700): what its accesses to each 16-byte line of
+    // RAM must do, one byte a line right after the RAM, so that the processor finds it at a
+    // fixed distance from the RAM. Reads of a line with kReadSlow (the I/O page, the mapped
+    // ROM, the echo ring while stores are logged) and writes to one with kWriteSlow (the I/O
+    // page, the RAM under the ROM with the reference's quirks) go through the slow
+    // accessors at the given cycle; kRingLine marks the lines of the ring (see log_store).
+    static constexpr int kLineShift = 4;
+    static constexpr uint32_t kLines = 0x10000 >> kLineShift;
+    enum LineClass : uint8_t { kReadSlow = 1, kWriteSlow = 2, kRingLine = 4 };
+    const uint8_t* line_classes() const { return ram_ + 0x10000; }
     static bool in_io_page(uint16_t addr) { return (addr & 0xFFF0) == 0x00F0; }
-    uint32_t read_slow_from() const { return read_slow_from_; }
-    uint32_t write_slow_from() const { return write_slow_from_; }
     bool tracing() const { return trace_ != nullptr; }
     uint8_t read_slow(uint16_t addr, uint64_t cycle) {
         cycle_ = cycle;
@@ -141,11 +148,7 @@ public:
     }
     void record_idle() { record(0, 0, BusEvent::Idle); }
     // Where the DSP may store echo while stores are logged: a read there sees its stores up
-    // to the read's cycle (see Dsp::read_echo_ring). The processor's data reads take the slow
-    // path outside [plain_read_from, + plain_read_size) (modulo 64 KB: the longest stretch
-    // clear of the ROM and the ring; the I/O page is checked apart), and in the direct and
-    // stack pages inside [low_slow_from, + low_slow_size), which covers the I/O page and the
-    // ring there.
+    // to the read's cycle (see Dsp::read_echo_ring).
     bool in_echo_ring(uint16_t addr) const {
         return static_cast<uint16_t>(addr - ring_start_) < ring_size_;
     }
@@ -176,17 +179,17 @@ public:
     }
     // To be called whenever the DSP's ring may have moved (a register write, a load).
     void sync_echo_ring();
-    // Counts the changes of the limits above (and of read_slow_from and write_slow_from):
-    // the processor reloads them only when this count has moved.
+    // Counts the changes of the code span and the line classes: the processor works its
+    // span out again only when this count has moved.
     uint32_t limit_changes() const { return limit_changes_; }
-    uint32_t plain_read_from() const { return plain_from_; }
-    uint32_t plain_read_size() const { return plain_size_; }
-    uint32_t low_slow_from() const { return low_slow_from_; }
-    uint32_t low_slow_size() const { return low_slow_size_; }
     // The DSP address register ($F2), and what a read of DSP register `reg` (0..0x7F) at
     // `cycle` gives, as a read of $F3 would; whether that read would run the DSP on first.
     uint8_t dsp_address() const { return dsp_addr_; }
+    // The processor's store to $F2, once it is logged and in RAM (see Spc700).
+    void write_dsp_address(uint8_t value) { dsp_addr_ = value; }
     uint8_t dsp_value_at(uint8_t reg, uint64_t cycle);
+    // Whether a read of $F3 now would only hand out a value, leaving the DSP as it is.
+    bool dsp_data_read_changes_nothing() const;
     bool dsp_ready_for(uint8_t reg, uint64_t cycle) const;
 
 private:
@@ -200,19 +203,18 @@ private:
     void update_ranges();
     void record(uint16_t addr, uint8_t value, BusEvent::Kind kind);
     [[gnu::noinline]] void make_room_in_log(uint64_t dsp_cycle);
-    void update_plain_reads();
+    void update_line_classes();
 
     uint64_t cycle_ = 0;
     SmpDspClock dsp_clock_;
 
-    // Accesses in the I/O page and at or above these take the slow path: the ROM while it is
-    // mapped, everything while a flat-mode trace records. The slow path of flat mode is RAM.
+    // The bus's own accesses in the I/O page and at or above these take the slow path: the
+    // ROM while it is mapped, everything while a flat-mode trace records. The slow path of
+    // flat mode is RAM.
     uint32_t read_slow_from_ = 0x10000;
     uint32_t write_slow_from_ = 0x10000;
     uint32_t rom_from_ = 0x10000;              // where reads see the ROM rather than the RAM
     uint32_t ring_start_ = 0, ring_size_ = 0;  // the DSP's, while stores are logged
-    uint32_t plain_from_ = 0, plain_size_ = 0x10000;
-    uint32_t low_slow_from_ = 0xF0, low_slow_size_ = 0x10;
     uint32_t limit_changes_ = 0;
     bool flat_ = false;
     bool rom_mapped_ = false;
@@ -228,5 +230,5 @@ private:
     uint8_t in_ports_[4] = {};
     uint8_t out_ports_[4] = {};
     SmpTimer timers_[3];
-    alignas(64) uint8_t ram_[0x10000];
+    alignas(64) uint8_t ram_[0x10000 + kLines];  // then the line classes
 };

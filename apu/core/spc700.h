@@ -54,20 +54,12 @@ public:
     void set_reference_quirks(bool on) { quirks_ = on; }
 
 private:
-    // The processor keeps its own copy of the bus clock and of the bus's fast-path limits
-    // while it runs: an access to plain RAM then costs a compare and a load, and only I/O,
-    // the ROM, the echo ring and traced accesses reach the bus's slow path, which gets the
-    // exact cycle passed along (see spc700_instructions.h).
-    static constexpr uint16_t kDspDataPort = 0x00F3;
-    SPC_HOT void load_bus_limits() {
-        read_slow_from_ = bus_->read_slow_from();
-        write_slow_from_ = bus_->write_slow_from();
-        plain_from_ = bus_->plain_read_from();
-        plain_size_ = bus_->plain_read_size();
-        low_slow_from_ = bus_->low_slow_from();
-        low_slow_size_ = bus_->low_slow_size();
-        limits_seen_ = bus_->limit_changes();
-    }
+    // The processor keeps its own copy of the bus clock while it runs and looks up the bus's
+    // class of each line it accesses: an access to plain RAM then costs a test and a load,
+    // and only I/O, the ROM, the echo ring and traced accesses reach the bus's slow path,
+    // which gets the exact cycle passed along (see spc700_instructions.h).
+    static constexpr uint16_t kDspAddressPort = 0x00F2, kDspDataPort = 0x00F3;
+    SPC_HOT void load_bus_limits() { limits_seen_ = bus_->limit_changes(); }
     // Takes over the bus clock and limits before running, and hands the clock back after.
     SPC_HOT void attach_clock() {
         clock_ = bus_->cycle();
@@ -196,12 +188,6 @@ private:
 
     uint64_t clock_ = 0;  // the bus clock while attached
     bool logs_stores_ = false;
-    uint32_t read_slow_from_ = 0, write_slow_from_ = 0;
-    // Data reads are plain RAM inside [plain_from_, + plain_size_) (modulo 64 KB) outside the
-    // I/O page, and in the direct and stack pages outside [low_slow_from_, + low_slow_size_):
-    // clear of the ROM and of where the DSP stores echo (see SmpBus).
-    uint32_t plain_from_ = 0, plain_size_ = 0;
-    uint32_t low_slow_from_ = 0, low_slow_size_ = 0;
     uint32_t limits_seen_ = 0;  // the bus's limit_changes() when they were loaded
     bool tracing_ = false;
 

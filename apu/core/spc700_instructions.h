@@ -22,9 +22,6 @@ bool Spc700::run_as() {
     unsigned nz = nz_, c = c_, dpb = dp_base_;
     uint64_t clock = clock_;
     [[maybe_unused]] const uint64_t blind = blind_before_;
-    uint32_t read_from = read_slow_from_, write_from = write_slow_from_;
-    uint32_t plain_from = plain_from_, plain_size = plain_size_;
-    uint32_t low_from = low_slow_from_, low_size = low_slow_size_;
     const bool logs = logs_stores_, quirks = quirks_;
     // Only a checked instruction traces, or runs in a watched round outside plain RAM.
     const bool tracing = kChecked && tracing_;
@@ -32,17 +29,29 @@ bool Spc700::run_as() {
 
     // The helpers are macros on the locals: closures would take their addresses and keep
     // them out of machine registers.
-    // An instruction starting at code_from + n, n below code_size, has all its bytes in
-    // plain RAM (see SmpBus::plain_code_around).
+    // An instruction starting in [code_from, code_end) has all its bytes in plain RAM (see
+    // SmpBus::plain_code_around). Only a jump takes the PC below code_from: it then clears
+    // code_end, which ends a plain run before the next instruction as a PC past it does, so
+    // that the test between instructions is one compare.
+#define CODE_CHECK()                                    \
+    do {                                                \
+        if (!kChecked && SPC_RARELY(pc < code_from)) code_end = 0; \
+    } while (0)
 #define PLAIN_SPAN()                                                   \
     do {                                                               \
         if (!kChecked) {                                               \
             const SmpBus::CodeSpan ps_span = bus->plain_code_around(pc); \
             code_from = ps_span.from;                                  \
-            code_size = ps_span.size;                                  \
+            code_end = ps_span.from + ps_span.size;                    \
+            CODE_CHECK();                                              \
         }                                                              \
     } while (0)
-    [[maybe_unused]] uint32_t code_from = 0, code_size = 0;
+#define JUMP(target)      \
+    do {                  \
+        pc = (target);    \
+        CODE_CHECK();     \
+    } while (0)
+    [[maybe_unused]] uint32_t code_from = 0, code_end = 0;
     PLAIN_SPAN();
 
     // The locals to and from the members, around the idle-loop passes and on leaving. The
@@ -60,12 +69,6 @@ bool Spc700::run_as() {
         c_ = c;                        \
         dp_base_ = dpb;                \
         clock_ = clock;                \
-        read_slow_from_ = read_from;   \
-        write_slow_from_ = write_from; \
-        plain_from_ = plain_from;      \
-        plain_size_ = plain_size;      \
-        low_slow_from_ = low_from;     \
-        low_slow_size_ = low_size;     \
     } while (0)
 #define LOAD()                         \
     do {                               \
@@ -79,17 +82,13 @@ bool Spc700::run_as() {
         c = c_;                        \
         dpb = dp_base_;                \
         clock = clock_;                \
-        read_from = read_slow_from_;   \
-        write_from = write_slow_from_; \
-        plain_from = plain_from_;      \
-        plain_size = plain_size_;      \
-        low_from = low_slow_from_;     \
-        low_size = low_slow_size_;     \
+        CODE_CHECK();                  \
     } while (0)
 
-    // Bus cycles. Data reads are plain RAM inside [plain_from, + plain_size) outside the I/O
-    // page, and in the direct and stack pages outside [low_from, + low_size); the rest goes
-    // to the bus's slow path at the exact cycle (see SmpBus).
+    // Bus cycles. Data accesses are plain RAM but in the lines the bus marks slow for them,
+    // which go to the bus's slow path at the exact cycle. The line classes follow the RAM
+    // (see SmpBus::line_classes): they need no machine register of their own.
+#define LINE(addr) ram[0x10000 + ((addr) >> SmpBus::kLineShift)]
 #define READ_SLOW(addr) ({                                             \
         const unsigned rs_addr = (addr);                               \
         const uint8_t rs_v = bus->read_slow(uint16_t(rs_addr), clock); \
@@ -101,16 +100,11 @@ bool Spc700::run_as() {
 #define READ(addr) ({                                                            \
         const unsigned rd_addr = (addr);                                         \
         ++clock;                                                                 \
-        SPC_RARELY(tracing || SmpBus::in_io_page(uint16_t(rd_addr)) ||           \
-                   uint16_t(rd_addr - plain_from) >= plain_size)                 \
+        SPC_RARELY(tracing || (LINE(rd_addr) & SmpBus::kReadSlow))              \
             ? READ_SLOW(rd_addr) : unsigned(ram[rd_addr]); })
-    // The direct page can hold the I/O registers but never the ROM; the stack page neither.
-    // Either may hold echo.
-#define READ_DP(addr) ({                                                \
-        const unsigned rdp_addr = (addr);                               \
-        ++clock;                                                        \
-        SPC_RARELY(tracing || uint16_t(rdp_addr - low_from) < low_size) \
-            ? READ_SLOW(rdp_addr) : unsigned(ram[rdp_addr]); })
+    // The direct and stack pages hold the I/O registers and may hold echo: their accesses
+    // are the same.
+#define READ_DP(addr) READ(addr)
     // Instruction bytes of a plain run come straight from RAM; a checked instruction reads
     // them as any other data and wraps the PC.
 #define FETCH() ({                                             \
@@ -144,59 +138,45 @@ bool Spc700::run_as() {
         if (logs) bus->log_store(clock, uint16_t(wr_addr), uint8_t(wr_v)); \
         ram[wr_addr] = uint8_t(wr_v);                                   \
     } while (0)
-    // A control write can map or unmap the ROM, a DSP write move the echo ring.
+    // A control write can map or unmap the ROM, a DSP write move the echo ring. Drivers set
+    // the DSP address before every DSP access: that store skips the bus's dispatch.
 #define WRITE_SLOW(addr, value)                                    \
     do {                                                           \
         const unsigned ws_addr = (addr), ws_v = (value) & 0xFF;    \
         if (watching && ws_addr != 0xF2) watch_spoiled_ = true;    \
-        bus->write_slow(uint16_t(ws_addr), uint8_t(ws_v), clock);  \
-        if (SPC_RARELY(bus->limit_changes() != limits_seen_)) {    \
-            limits_seen_ = bus->limit_changes();                   \
-            read_from = bus->read_slow_from();                     \
-            write_from = bus->write_slow_from();                   \
-            plain_from = bus->plain_read_from();                   \
-            plain_size = bus->plain_read_size();                   \
-            low_from = bus->low_slow_from();                       \
-            low_size = bus->low_slow_size();                       \
-            PLAIN_SPAN();                                          \
+        if (ws_addr == kDspAddressPort && logs && !tracing) {      \
+            bus->log_store(clock, kDspAddressPort, uint8_t(ws_v)); \
+            ram[kDspAddressPort] = uint8_t(ws_v);                  \
+            bus->write_dsp_address(uint8_t(ws_v));                 \
+        } else {                                                   \
+            bus->write_slow(uint16_t(ws_addr), uint8_t(ws_v), clock); \
+            if (SPC_RARELY(bus->limit_changes() != limits_seen_)) { \
+                limits_seen_ = bus->limit_changes();               \
+                PLAIN_SPAN();                                      \
+            }                                                      \
         }                                                          \
     } while (0)
 #define WRITE(addr, value)                                                                  \
     do {                                                                                    \
         const unsigned w_addr = (addr), w_v = (value);                                      \
         ++clock;                                                                            \
-        if (SPC_RARELY(tracing || SmpBus::in_io_page(uint16_t(w_addr)) || w_addr >= write_from)) \
+        if (SPC_RARELY(tracing || (LINE(w_addr) & SmpBus::kWriteSlow)))                        \
             WRITE_SLOW(w_addr, w_v);                                                        \
         else                                                                                \
             WRITE_RAM(w_addr, w_v);                                                         \
     } while (0)
-#define WRITE_DP(addr, value)                                             \
-    do {                                                                  \
-        const unsigned wd_addr = (addr), wd_v = (value);                  \
-        ++clock;                                                          \
-        if (SPC_RARELY(tracing || SmpBus::in_io_page(uint16_t(wd_addr)))) \
-            WRITE_SLOW(wd_addr, wd_v);                                    \
-        else                                                              \
-            WRITE_RAM(wd_addr, wd_v);                                     \
-    } while (0)
-    // The read of a store's target that the bus makes before the write. The reference makes
-    // none, which only the DSP data port can tell: that read brings the DSP up to its time.
-    // With the reference's quirks it leaves the DSP alone there.
-#define READ_BEFORE_WRITE(addr)                       \
-    do {                                              \
-        const unsigned rbw_addr = (addr);             \
-        if (quirks && rbw_addr == kDspDataPort)       \
-            ++clock;                                  \
-        else                                          \
-            READ(rbw_addr);                           \
-    } while (0)
-#define READ_BEFORE_WRITE_DP(addr)                    \
-    do {                                              \
-        const unsigned rbwd_addr = (addr);            \
-        if (quirks && rbwd_addr == kDspDataPort)      \
-            ++clock;                                  \
-        else                                          \
-            READ_DP(rbwd_addr);                       \
+#define WRITE_DP(addr, value) WRITE(addr, value)
+    // The read of a store's target that the bus makes before the write; its value goes
+    // unused. The reference makes none, which only the DSP data port can tell: that read
+    // brings the DSP up to its time. With the reference's quirks it leaves the DSP alone
+    // there, and so it may whenever the read would change nothing in the DSP.
+#define READ_BEFORE_WRITE(addr)                                                          \
+    do {                                                                                 \
+        const unsigned rbw_addr = (addr);                                                \
+        ++clock;                                                                         \
+        if (SPC_RARELY(tracing || (LINE(rbw_addr) & SmpBus::kReadSlow)) &&               \
+            !(rbw_addr == kDspDataPort && (quirks || bus->dsp_data_read_changes_nothing()))) \
+            (void)READ_SLOW(rbw_addr);                                                   \
     } while (0)
 #define PUSH(value)                                   \
     do {                                              \
@@ -211,7 +191,7 @@ bool Spc700::run_as() {
 #define POP() ({                                                            \
         ++clock;                                                            \
         sp = (sp + 1) & 0xFF;                                               \
-        SPC_RARELY(tracing || uint16_t((0x100 | sp) - low_from) < low_size) \
+        SPC_RARELY(tracing || (LINE(0x100 | sp) & SmpBus::kReadSlow))     \
             ? READ_SLOW(0x100 | sp) : unsigned(ram[0x100 | sp]); })
 #define PUSH_PC()        \
     do {                 \
@@ -425,7 +405,7 @@ bool Spc700::run_as() {
         if (taken) {                                     \
             IDLE();                                      \
             IDLE();                                      \
-            pc = (pc + br_offset) & 0xFFFF;              \
+            JUMP((pc + br_offset) & 0xFFFF);             \
             if (br_offset < 0) AFTER_BACKWARD_JUMP(op, br_offset); \
         }                                                \
     } while (0)
@@ -450,7 +430,7 @@ bool Spc700::run_as() {
                 goto stopped;                                               \
             }                                                               \
         }                                                                   \
-        if (SPC_RARELY(clock >= blind || pc - code_from >= code_size)) goto stopped; \
+        if (SPC_RARELY(clock >= blind || pc >= code_end)) goto stopped;     \
         ++clock;                                                            \
         goto* kDispatch[ram[pc++]];                                         \
     } while (0)
@@ -459,7 +439,7 @@ bool Spc700::run_as() {
         const unsigned op = FETCH();
         goto* kDispatch[op];
     }
-    if (pc - code_from >= code_size) return false;
+    if (pc < code_from || pc >= code_end) return false;
     ++clock;
     goto* kDispatch[ram[pc++]];
 
@@ -467,7 +447,7 @@ op_00:
     DUMMY_FETCH();
     NEXT;
 op_01:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFDE); pc = lo | READ(0xFFDF) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFDE); JUMP(lo | READ(0xFFDF) << 8); }
     NEXT;
 op_02:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) | 1); }
@@ -509,13 +489,13 @@ op_0E:
     { const unsigned addr = FETCH16(); const unsigned v = READ(addr); READ(addr); nz = (a - v) & 0xFF; WRITE(addr, v | a); }
     NEXT;
 op_0F:
-    { DUMMY_FETCH(); PUSH_PC(); PUSH(FLAGS()); IDLE(); const unsigned lo = READ(0xFFDE); pc = lo | READ(0xFFDF) << 8; psw = (psw | B) & ~unsigned(I); }
+    { DUMMY_FETCH(); PUSH_PC(); PUSH(FLAGS()); IDLE(); const unsigned lo = READ(0xFFDE); JUMP(lo | READ(0xFFDF) << 8); psw = (psw | B) & ~unsigned(I); }
     NEXT;
 op_10:
     BRANCH(0x10, !FLAG_N());
     NEXT;
 op_11:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFDC); pc = lo | READ(0xFFDD) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFDC); JUMP(lo | READ(0xFFDD) << 8); }
     NEXT;
 op_12:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) & 254); }
@@ -557,13 +537,13 @@ op_1E:
     COMPARE(x, READ(FETCH16()));
     NEXT;
 op_1F:
-    { const unsigned addr = (FETCH16() + x) & 0xFFFF; IDLE(); const unsigned lo = READ(addr); pc = lo | READ((addr + 1) & 0xFFFF) << 8; }
+    { const unsigned addr = (FETCH16() + x) & 0xFFFF; IDLE(); const unsigned lo = READ(addr); JUMP(lo | READ((addr + 1) & 0xFFFF) << 8); }
     NEXT;
 op_20:
     DUMMY_FETCH(); psw &= ~unsigned(P); dpb = 0;
     NEXT;
 op_21:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFDA); pc = lo | READ(0xFFDB) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFDA); JUMP(lo | READ(0xFFDB) << 8); }
     NEXT;
 op_22:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) | 2); }
@@ -611,7 +591,7 @@ op_30:
     BRANCH(0x30, FLAG_N());
     NEXT;
 op_31:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFD8); pc = lo | READ(0xFFD9) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFD8); JUMP(lo | READ(0xFFD9) << 8); }
     NEXT;
 op_32:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) & 253); }
@@ -653,13 +633,13 @@ op_3E:
     COMPARE(x, READ_DP(DP(FETCH())));
     NEXT;
 op_3F:
-    { const unsigned target = FETCH16(); IDLE(); PUSH_PC(); pc = target; IDLE(); IDLE(); }
+    { const unsigned target = FETCH16(); IDLE(); PUSH_PC(); JUMP(target); IDLE(); IDLE(); }
     NEXT;
 op_40:
     DUMMY_FETCH(); psw |= P; dpb = 0x100;
     NEXT;
 op_41:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFD6); pc = lo | READ(0xFFD7) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFD6); JUMP(lo | READ(0xFFD7) << 8); }
     NEXT;
 op_42:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) | 4); }
@@ -701,13 +681,13 @@ op_4E:
     { const unsigned addr = FETCH16(); const unsigned v = READ(addr); READ(addr); nz = (a - v) & 0xFF; WRITE(addr, v & ~a & 0xFF); }
     NEXT;
 op_4F:
-    { const unsigned offset = FETCH(); IDLE(); PUSH_PC(); pc = 0xFF00 | offset; IDLE(); }
+    { const unsigned offset = FETCH(); IDLE(); PUSH_PC(); JUMP(0xFF00 | offset); IDLE(); }
     NEXT;
 op_50:
     BRANCH(0x50, !(psw & V));
     NEXT;
 op_51:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFD4); pc = lo | READ(0xFFD5) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFD4); JUMP(lo | READ(0xFFD5) << 8); }
     NEXT;
 op_52:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) & 251); }
@@ -749,13 +729,13 @@ op_5E:
     COMPARE(y, READ(FETCH16()));
     NEXT;
 op_5F:
-    { const unsigned target = FETCH16(); const unsigned from = (pc - 2) & 0xFFFF; pc = target; if (pc < from) AFTER_BACKWARD_JUMP(0x5F, 0); }
+    { const unsigned target = FETCH16(); const unsigned from = (pc - 2) & 0xFFFF; JUMP(target); if (pc < from) AFTER_BACKWARD_JUMP(0x5F, 0); }
     NEXT;
 op_60:
     DUMMY_FETCH(); c = 0;
     NEXT;
 op_61:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFD2); pc = lo | READ(0xFFD3) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFD2); JUMP(lo | READ(0xFFD3) << 8); }
     NEXT;
 op_62:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) | 8); }
@@ -797,13 +777,13 @@ op_6E:
     { const unsigned addr = DP(FETCH()); const unsigned v = (READ_DP(addr) - 1) & 0xFF; WRITE_DP(addr, v); BRANCH(0x6E, v != 0); }
     NEXT;
 op_6F:
-    { DUMMY_FETCH(); IDLE(); const unsigned lo = POP(); pc = lo | POP() << 8; }
+    { DUMMY_FETCH(); IDLE(); const unsigned lo = POP(); JUMP(lo | POP() << 8); }
     NEXT;
 op_70:
     BRANCH(0x70, psw & V);
     NEXT;
 op_71:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFD0); pc = lo | READ(0xFFD1) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFD0); JUMP(lo | READ(0xFFD1) << 8); }
     NEXT;
 op_72:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) & 247); }
@@ -845,13 +825,13 @@ op_7E:
     COMPARE(y, READ_DP(DP(FETCH())));
     NEXT;
 op_7F:
-    { DUMMY_FETCH(); IDLE(); SET_FLAGS(POP()); const unsigned lo = POP(); pc = lo | POP() << 8; }
+    { DUMMY_FETCH(); IDLE(); SET_FLAGS(POP()); const unsigned lo = POP(); JUMP(lo | POP() << 8); }
     NEXT;
 op_80:
     DUMMY_FETCH(); c = 0x100;
     NEXT;
 op_81:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFCE); pc = lo | READ(0xFFCF) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFCE); JUMP(lo | READ(0xFFCF) << 8); }
     NEXT;
 op_82:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) | 16); }
@@ -893,13 +873,13 @@ op_8E:
     DUMMY_FETCH(); IDLE(); SET_FLAGS(POP());
     NEXT;
 op_8F:
-    { const unsigned v = FETCH(); const unsigned addr = DP(FETCH()); READ_BEFORE_WRITE_DP(addr); WRITE_DP(addr, v); }
+    { const unsigned v = FETCH(); const unsigned addr = DP(FETCH()); READ_BEFORE_WRITE(addr); WRITE_DP(addr, v); }
     NEXT;
 op_90:
     BRANCH(0x90, !CARRY());
     NEXT;
 op_91:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFCC); pc = lo | READ(0xFFCD) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFCC); JUMP(lo | READ(0xFFCD) << 8); }
     NEXT;
 op_92:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) & 239); }
@@ -947,7 +927,7 @@ op_A0:
     DUMMY_FETCH(); IDLE(); psw |= I;
     NEXT;
 op_A1:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFCA); pc = lo | READ(0xFFCB) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFCA); JUMP(lo | READ(0xFFCB) << 8); }
     NEXT;
 op_A2:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) | 32); }
@@ -995,7 +975,7 @@ op_B0:
     BRANCH(0xB0, CARRY());
     NEXT;
 op_B1:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFC8); pc = lo | READ(0xFFC9) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFC8); JUMP(lo | READ(0xFFC9) << 8); }
     NEXT;
 op_B2:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) & 223); }
@@ -1043,7 +1023,7 @@ op_C0:
     DUMMY_FETCH(); IDLE(); psw &= ~unsigned(I);
     NEXT;
 op_C1:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFC6); pc = lo | READ(0xFFC7) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFC6); JUMP(lo | READ(0xFFC7) << 8); }
     NEXT;
 op_C2:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) | 64); }
@@ -1091,7 +1071,7 @@ op_D0:
     BRANCH(0xD0, !FLAG_Z());
     NEXT;
 op_D1:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFC4); pc = lo | READ(0xFFC5) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFC4); JUMP(lo | READ(0xFFC5) << 8); }
     NEXT;
 op_D2:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) & 191); }
@@ -1118,7 +1098,7 @@ op_D9:
     { const unsigned addr = DP_INDEXED(y); READ_BEFORE_WRITE(addr); WRITE(addr, x); }
     NEXT;
 op_DA:
-    { const unsigned d = FETCH(); READ_BEFORE_WRITE_DP(DP(d)); WRITE_DP(DP(d), a); WRITE_DP(DP(d + 1), y); }
+    { const unsigned d = FETCH(); READ_BEFORE_WRITE(DP(d)); WRITE_DP(DP(d), a); WRITE_DP(DP(d + 1), y); }
     NEXT;
 op_DB:
     { const unsigned addr = DP_INDEXED(x); READ_BEFORE_WRITE(addr); WRITE(addr, y); }
@@ -1139,7 +1119,7 @@ op_E0:
     DUMMY_FETCH(); psw &= ~unsigned(V | H);
     NEXT;
 op_E1:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFC2); pc = lo | READ(0xFFC3) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFC2); JUMP(lo | READ(0xFFC3) << 8); }
     NEXT;
 op_E2:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) | 128); }
@@ -1187,7 +1167,7 @@ op_F0:
     BRANCH(0xF0, FLAG_Z());
     NEXT;
 op_F1:
-    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFC0); pc = lo | READ(0xFFC1) << 8; }
+    { DUMMY_FETCH(); IDLE(); PUSH_PC(); IDLE(); const unsigned lo = READ(0xFFC0); JUMP(lo | READ(0xFFC1) << 8); }
     NEXT;
 op_F2:
     { const unsigned addr = DP(FETCH()); WRITE_DP(addr, READ_DP(addr) & 127); }
@@ -1244,6 +1224,8 @@ stopped:
 #undef BRANCH
 #undef AFTER_BACKWARD_JUMP
 #undef PLAIN_SPAN
+#undef CODE_CHECK
+#undef JUMP
 #undef STORE
 #undef LOAD
 #undef READ_SLOW
@@ -1255,12 +1237,12 @@ stopped:
 #undef IDLE
 #undef IDLE_CYCLES
 #undef DP
+#undef LINE
 #undef WRITE_RAM
 #undef WRITE_SLOW
 #undef WRITE
 #undef WRITE_DP
 #undef READ_BEFORE_WRITE
-#undef READ_BEFORE_WRITE_DP
 #undef PUSH
 #undef POP
 #undef PUSH_PC

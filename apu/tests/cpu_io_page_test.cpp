@@ -95,6 +95,33 @@ TEST(CpuIoPage, DspAddressAndDataPorts) {
     EXPECT_EQ(rig.bus.read(0xF2), 0xAC);
 }
 
+TEST(CpuIoPage, StoresToTheDspPortsInARunReachRamAndTheDsp) {
+    const uint8_t program[] = {
+        0x8F, 0x2C, 0xF2,  // 0400 MOV $F2,#$2C
+        0x8F, 0x55, 0xF3,  // 0403 MOV $F3,#$55
+        0xE8, 0x4C,        // 0406 MOV A,#$4C
+        0xC5, 0xF2, 0x00,  // 0408 MOV !$00F2,A
+        0xE4, 0xF2,        // 040B MOV A,$F2
+        0xC5, 0x00, 0x03,  // 040D MOV !$0300,A
+        0xEF,              // 0410 SLEEP
+    };
+    std::vector<uint8_t> image = make_snapshot(0x0400);
+    for (size_t i = 0; i < sizeof program; i++) snapshot_ram(image, uint16_t(0x0400 + i)) = program[i];
+    for (const bool reference : {false, true}) {
+        IoRig rig;
+        SpcMachine& m = *rig.machine;
+        m.set_reference_quirks(reference);
+        ASSERT_TRUE(m.load_snapshot(image.data(), image.size()));
+        m.run_cycles(200);
+        ASSERT_TRUE(m.halted()) << "reference " << reference;
+        EXPECT_EQ(m.dsp().registers()[0x2C], 0x55) << "reference " << reference;
+        EXPECT_EQ(rig.bus.dsp_address(), 0x4C) << "reference " << reference;
+        EXPECT_EQ(m.ram()[0x0300], 0x4C) << "$F2 reads back the address";
+        EXPECT_EQ(m.ram()[0x00F2], 0x4C) << "the stores reach RAM too";
+        EXPECT_EQ(m.ram()[0x00F3], 0x55) << "the stores reach RAM too";
+    }
+}
+
 TEST(CpuIoPage, SpareBytesActAsRamAndWriteOnlyRegistersReadZero) {
     IoRig rig;
     const uint16_t write_only[] = {0xF0, 0xF1, 0xFA, 0xFB, 0xFC};

@@ -1,6 +1,7 @@
 // A register write that only one voice, the echo and output stage or the key polling reads,
 // or that leaves its register as it was, takes effect inside a run of samples the DSP
-// computes voice by voice, at the sample it reaches.
+// computes voice by voice, at the sample it reaches; a write that leaves the register as the
+// writes before it do is dropped.
 // Reference mode catches the DSP up to every write, so there each write falls between two
 // runs: both modes must give the same sound and the same voice meters.
 #include <gtest/gtest.h>
@@ -132,6 +133,13 @@ TEST(DspBatchWrites, WriteInsideARunReachesItsSample) {
         {"EON", kEon, {0x02, 0x02, 0x02, 0x03, 0x02}},
         {"PMON", kPmon, {0x04, 0x04, 0x00, 0x04, 0x04}},
         {"NON", kNon, {0x00, 0x00, 0x02, 0x00}},
+        // Rewrites of the value a register holds, or is about to hold once the writes still
+        // waiting for their samples are in, take no effect; the others must all arrive.
+        {"VOLL of a steady voice, as it is and back", kVolL,
+         {0x50, 0x7F, 0x50, 0x50, 0x7F}},
+        {"PITCHH of a steady voice, as it is and back", kPitchH, {0x08, 0x10, 0x08, 0x08, 0x10}},
+        {"EFB, as it is and back", kEfb, {0x30, 0xA0, 0x30, 0x30, 0xA0}},
+        {"FLG echo writes, as they are and back", kFlg, {0x00, 0x20, 0x00, 0x00, 0x20}},
     };
     for (const auto& c : cases) {
         const std::vector<uint8_t> image = rewriting_image(c.reg, c.values);
