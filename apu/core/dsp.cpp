@@ -90,7 +90,7 @@ uint8_t Dsp::read(uint8_t addr, uint64_t cycle) {
     // the samples it waits for cannot change it, need not catch up, and the voices run
     // longer stretches at once. A queued write is newer than anything the DSP stores there
     // up to the read.
-    if (column != kEnvx && column != kOutx && addr != kEndx) {
+    if (!set_by_dsp(addr)) {
         const int queued = queued_value(addr);
         return queued >= 0 ? static_cast<uint8_t>(queued) : regs_[addr];
     }
@@ -154,10 +154,12 @@ int Dsp::queued_value(uint8_t addr) const {
     return -1;
 }
 
-bool Dsp::ready_for(uint8_t addr, uint64_t cycle) const {
-    const int offset =
-        ram_log_ ? dsp_timing::kLatestOffset : dsp_timing::register_offset(addr & 0x7F);
-    return static_cast<int64_t>(cycle) - offset < next_due_;
+bool Dsp::ready_for(uint8_t addr, uint64_t cycle) {
+    addr &= 0x7F;
+    if (!ram_log_) return static_cast<int64_t>(cycle) - dsp_timing::register_offset(addr) < next_due_;
+    // As read() goes: only these catch up, ENDX not while no sample can change it.
+    if (!set_by_dsp(addr) || (addr == kEndx && endx_holds_for(cycle))) return true;
+    return static_cast<int64_t>(cycle) - dsp_timing::kLatestOffset < next_due_;
 }
 
 void Dsp::write(uint8_t addr, uint8_t value, uint64_t cycle) {

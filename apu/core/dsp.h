@@ -48,8 +48,11 @@ public:
     // Without the log, every access catches the DSP up to it, as game-music-emu does.
     uint8_t read(uint8_t addr, uint64_t cycle);
     // Whether a read of `addr` at `cycle` would compute no sample for good first.
-    bool ready_for(uint8_t addr, uint64_t cycle) const;
+    bool ready_for(uint8_t addr, uint64_t cycle);
     void write(uint8_t addr, uint8_t value, uint64_t cycle);
+    // Whether storing `value` over `before` at `addr` changes nothing: the register acts
+    // only through the value it holds.
+    static bool changes_nothing(int addr, uint8_t value, uint8_t before);
 
     // Where the echo unit may store until the next register write: `echo_ring_size()`
     // bytes from `echo_ring_start()`, wrapping at 64 KB; none without the RAM log, whose
@@ -112,9 +115,6 @@ private:
     // before the write.
     enum class WriteScope : uint8_t { Voice, Output, Flags, Keys, Batch };
     static WriteScope write_scope(int addr);
-    // Whether storing `value` over `before` at `addr` changes nothing: the register acts
-    // only through the value it holds.
-    static bool changes_nothing(int addr, uint8_t value, uint8_t before);
 
     // The newest queued value of `addr`, or -1.
     int queued_value(uint8_t addr) const;

@@ -153,8 +153,13 @@ uint8_t SmpBus::dsp_value_at(uint8_t reg, uint64_t cycle) {
     return dsp_ ? dsp_->read(reg, dsp_clock_.to_dsp(cycle)) : 0;
 }
 
-bool SmpBus::dsp_ready_for(uint8_t reg, uint64_t cycle) const {
+bool SmpBus::dsp_ready_for(uint8_t reg, uint64_t cycle) {
     return !dsp_ || dsp_->ready_for(reg, dsp_clock_.to_dsp(cycle));
+}
+
+bool SmpBus::dsp_write_changes_nothing(uint8_t addr, uint8_t value) const {
+    // Writes above $7F are dropped.
+    return !dsp_ || addr >= 0x80 || Dsp::changes_nothing(addr, value, dsp_->registers()[addr]);
 }
 
 void SmpBus::sync_echo_ring() {

@@ -187,7 +187,10 @@ public:
     // `cycle` gives, as a read of $F3 would; whether that read would run the DSP on first.
     uint8_t dsp_address() const { return dsp_addr_; }
     uint8_t dsp_value_at(uint8_t reg, uint64_t cycle);
-    bool dsp_ready_for(uint8_t reg, uint64_t cycle) const;
+    bool dsp_ready_for(uint8_t reg, uint64_t cycle);
+    // Whether a write of `value` through $F3 with the DSP address at `addr` (0..0xFF) would
+    // change no register, given the writes still queued before it.
+    bool dsp_write_changes_nothing(uint8_t addr, uint8_t value) const;
 
 private:
     uint8_t read_slow(uint16_t addr);

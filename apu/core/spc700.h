@@ -97,15 +97,16 @@ private:
     // counter or a DSP register and change nothing else. A backward jump's target hit twice in
     // a row is taken for the head of such a loop, and the next round from there runs under
     // watch (noting its reads and stores). If it comes back to the head with the
-    // same registers and DSP address, wrote no new value anywhere, touched no I/O register but
+    // same registers and DSP address, wrote no new value anywhere (an output port its latch,
+    // a DSP register what it holds, ENDX while it reads 0), touched no other I/O register but
     // by reading the ports, a counter that was 0 or the DSP, or by setting the DSP address,
     // then every further round would do the same in as many cycles until a counter it reads
-    // counts or a DSP register it reads changes: those rounds are passed over by moving the
-    // clock. Two heads are tracked, so that an inner loop does not hide the outer one; a head
+    // counts or a DSP register it reads (or ENDX where it is written) changes: those rounds
+    // are passed over by moving the clock. Two heads are tracked, so that an inner loop does not hide the outer one; a head
     // whose round was not idle is left alone for a while.
     static constexpr int kWatchAfter = 2;       // hits of a head before its round is watched
     static constexpr int kWatchBackOff = -256;  // hits to start from after a busy round
-    static constexpr int kMaxWatchedInstructions = 64;
+    static constexpr int kMaxWatchedInstructions = 256;
     void note_loop_head();
     // A taken branch of instruction `op` by `offset`, or JMP !abs, went back to PC: it may
     // close a loop worth watching or a poll worth skipping.
@@ -125,9 +126,9 @@ private:
         uint8_t a, x, y, sp, flags, dsp_addr;
         uint64_t clock;
     };
-    // The reads of a watched round that can come out otherwise in a later round: timer
-    // counters and DSP registers. Kept outside the processor, so that the run loop's copy of
-    // it stays free of arrays.
+    // The accesses of a watched round that can come out otherwise in a later round: reads of
+    // timer counters and DSP registers, and DSP writes (see note_watched_write). Kept outside
+    // the processor, so that the run loop's copy of it stays free of arrays.
     struct WatchedRead {
         bool dsp;       // a DSP register, else a timer counter
         uint8_t index;  // the register, or the timer 0..2
@@ -135,7 +136,7 @@ private:
         uint32_t offset;  // cycle of the read from the start of the round
     };
     struct WatchLog {
-        static constexpr int kCapacity = 12;
+        static constexpr int kCapacity = 40;
         int count = 0;
         WatchedRead reads[kCapacity];
     };
@@ -148,6 +149,9 @@ private:
     // rest of such a round runs unwatched.)
     bool watch_gives_up();
     void note_watched_read(uint16_t addr, uint8_t value);
+    void note_watched_write(uint16_t addr, uint8_t value);
+    // An access to DSP register `reg` that must give `value` in every round passed over.
+    void note_dsp_access(uint8_t reg, uint8_t value);
     void finish_watch();
     // At most `limit`: the rounds from now whose read of the counter at `offset` comes before
     // the timer counts.
@@ -168,6 +172,7 @@ private:
     // Out of line also so that the threaded dispatch has no scoped objects of its own, whose
     // stack guards (with the address sanitizer) a computed jump would leave behind.
     [[gnu::noinline]] void note_watched_read_out(uint16_t addr, uint8_t value);
+    [[gnu::noinline]] void note_watched_write_out(uint16_t addr, uint8_t value);
     [[gnu::noinline]] void finish_watch_out();
     [[gnu::noinline]] void end_watch_out();  // a busy round
     void run_loop(uint64_t end, bool single);

@@ -5,6 +5,7 @@
 // for spc700.cpp only.
 #pragma once
 
+#include "dsp_registers.h"
 #include "spc700.h"
 
 SPC_HOT void Spc700::note_loop_head() {
@@ -66,18 +67,60 @@ SPC_HOT void Spc700::note_watched_read(uint16_t addr, uint8_t value) {
     // next count (anything else read there changes the loop's state); the other registers
     // read the same while the processor runs.
     const unsigned reg = addr & 0x0F;
-    const bool dsp = reg == 0x3;
-    if (!dsp && reg < 0xD) return;
-    WatchLog& log = *watch_log_;
-    if ((!dsp && value != 0) || log.count == WatchLog::kCapacity) {
-        watch_spoiled_ = true;
-        // The timer counted: the loop is leaving its wait, as a polling loop does, and the
-        // next wait is as idle as this one was.
-        if (!dsp && value != 0) watch_counter_moved_ = true;
+    if (reg == 0x3) {
+        note_dsp_access(bus_->dsp_address() & 0x7F, value);
         return;
     }
-    log.reads[log.count++] = WatchedRead{dsp, uint8_t(dsp ? bus_->dsp_address() & 0x7F : reg - 0xD),
-                                         value, uint32_t(clock_ - watch_start_.clock)};
+    if (reg < 0xD) return;
+    if (value != 0) {
+        // The timer counted: the loop is leaving its wait, as a polling loop does, and the
+        // next wait is as idle as this one was.
+        watch_spoiled_ = true;
+        watch_counter_moved_ = true;
+        return;
+    }
+    WatchLog& log = *watch_log_;
+    if (log.count == WatchLog::kCapacity) {
+        watch_spoiled_ = true;
+        return;
+    }
+    log.reads[log.count++] = WatchedRead{false, uint8_t(reg - 0xD), 0, uint32_t(clock_ - watch_start_.clock)};
+}
+
+// A store to an I/O register of a watched round: idle only where every later round's would
+// change nothing either. Its byte of RAM must already hold the value (outside the echo
+// ring); an output port its latch; a DSP register the value, counting the writes queued
+// before it, unless writing it acts of itself. An ENDX write clears the flags, which changes
+// nothing exactly when ENDX reads 0 at its cycle: it is noted as a read that must give 0.
+// The other DSP writes are noted too, as reads of what they store: without the store log
+// every access catches the DSP up, and the rounds passed over must do so as far.
+SPC_HOT void Spc700::note_watched_write(uint16_t addr, uint8_t value) {
+    const unsigned reg = addr & 0x0F;
+    if (!SmpBus::in_io_page(addr) || bus_->ram()[addr] != value || bus_->in_echo_ring(addr) ||
+        (reg != 0x3 && (reg < 0x4 || reg > 0x7))) {
+        watch_spoiled_ = true;
+        return;
+    }
+    if (reg != 0x3) {
+        if (bus_->output_ports()[reg - 0x4] != value) watch_spoiled_ = true;
+        return;
+    }
+    const uint8_t dsp = bus_->dsp_address();
+    if (dsp >= 0x80) return;  // dropped
+    if (dsp != dsp_reg::kEndx && !bus_->dsp_write_changes_nothing(dsp, value)) {
+        watch_spoiled_ = true;
+        return;
+    }
+    note_dsp_access(dsp, dsp == dsp_reg::kEndx ? 0 : value);
+}
+
+SPC_HOT void Spc700::note_dsp_access(uint8_t reg, uint8_t value) {
+    WatchLog& log = *watch_log_;
+    if (log.count == WatchLog::kCapacity) {
+        watch_spoiled_ = true;
+        return;
+    }
+    log.reads[log.count++] = WatchedRead{true, reg, value, uint32_t(clock_ - watch_start_.clock)};
 }
 
 SPC_HOT void Spc700::finish_watch() {
@@ -88,38 +131,42 @@ SPC_HOT void Spc700::finish_watch() {
         const uint64_t round = clock_ - s.clock;
         uint64_t rounds = run_end_ > clock_ ? (run_end_ - clock_) / round : 0;
         const WatchLog& log = *watch_log_;
-        bool reads_dsp = false;
         for (int i = 0; i < log.count; ++i) {
             const WatchedRead& r = log.reads[i];
-            if (r.dsp)
-                reads_dsp = true;
-            else
-                rounds = rounds_before_count(r.index, r.offset, round, rounds);
+            if (!r.dsp) rounds = rounds_before_count(r.index, r.offset, round, rounds);
         }
-        if (reads_dsp) rounds = rounds_dsp_agrees(round, rounds);
+        rounds = rounds_dsp_agrees(round, rounds);
         clock_ += rounds * round;
         passed_over_ += rounds * round;
     }
     end_watch(idle);
 }
 
-// The DSP is run ahead read by read, in time order, as the rounds would read it; it would run
-// through that time anyway, and nothing else reaches it meanwhile. The rounds that follow run
-// for real and read again what this has read, so a sample may be run here only where the
-// round that reads it would have run it too: at its first DSP read. A later read that waits
-// for a sample ends the skip before that round, which then runs it itself.
+// The DSP is run ahead access by access, in time order, as the rounds would reach it; it
+// would run through that time anyway, and nothing else reaches it meanwhile. The rounds that
+// follow run for real and read again what this has read, and a read cannot look back past a
+// sample made for good: so once a round has read a register the DSP stores itself, a later
+// access that waits for a sample ends the skip before that round, which then runs it itself.
+// With the store log the other registers hold what was last written whenever they are read,
+// and reads of them run no sample: those need no look.
 SPC_HOT uint64_t Spc700::rounds_dsp_agrees(uint64_t round, uint64_t limit) {
     const WatchLog& log = *watch_log_;
+    int looks[WatchLog::kCapacity];
+    int count = 0;
+    for (int i = 0; i < log.count; ++i) {
+        const WatchedRead& r = log.reads[i];
+        if (r.dsp && (!logs_stores_ || dsp_reg::set_by_dsp(r.index))) looks[count++] = i;
+    }
+    if (count == 0) return limit;
     for (uint64_t n = 0; n < limit; ++n) {
         const uint64_t start = clock_ + n * round;
-        bool first = true;
-        for (int i = 0; i < log.count; ++i) {
-            const WatchedRead& r = log.reads[i];
-            if (!r.dsp) continue;
+        bool settled = false;  // a register the DSP stores has been read
+        for (int k = 0; k < count; ++k) {
+            const WatchedRead& r = log.reads[looks[k]];
             const uint64_t at = start + r.offset;
-            if (!first && !bus_->dsp_ready_for(r.index, at)) return n;
-            first = false;
+            if (settled && !bus_->dsp_ready_for(r.index, at)) return n;
             if (bus_->dsp_value_at(r.index, at) != r.value) return n;
+            if (dsp_reg::set_by_dsp(r.index)) settled = true;
         }
     }
     return limit;

@@ -135,12 +135,14 @@ bool Spc700::run_as() {
         for (int idle_i = 0; idle_i < (n); ++idle_i) IDLE(); \
     } while (0)
 #define DP(offset) (dpb | ((offset) & 0xFF))
-    // A watched round may rewrite memory only with the values already there, and of the
-    // I/O registers only the DSP address.
+    // A watched round may rewrite memory only with the values already there, outside where
+    // the DSP stores echo (which a store puts back), and the I/O registers only as
+    // note_watched_write allows.
 #define WRITE_RAM(addr, value)                                          \
     do {                                                                \
         const unsigned wr_addr = (addr), wr_v = (value) & 0xFF;         \
-        if (watching && ram[wr_addr] != wr_v) watch_spoiled_ = true;    \
+        if (watching && (ram[wr_addr] != wr_v || bus->in_echo_ring(uint16_t(wr_addr)))) \
+            watch_spoiled_ = true;                                      \
         if (logs) bus->log_store(clock, uint16_t(wr_addr), uint8_t(wr_v)); \
         ram[wr_addr] = uint8_t(wr_v);                                   \
     } while (0)
@@ -148,7 +150,10 @@ bool Spc700::run_as() {
 #define WRITE_SLOW(addr, value)                                    \
     do {                                                           \
         const unsigned ws_addr = (addr), ws_v = (value) & 0xFF;    \
-        if (watching && ws_addr != 0xF2) watch_spoiled_ = true;    \
+        if (watching && ws_addr != 0xF2) {                         \
+            clock_ = clock;                                        \
+            note_watched_write_out(uint16_t(ws_addr), uint8_t(ws_v)); \
+        }                                                          \
         bus->write_slow(uint16_t(ws_addr), uint8_t(ws_v), clock);  \
         if (SPC_RARELY(bus->limit_changes() != limits_seen_)) {    \
             limits_seen_ = bus->limit_changes();                   \
