@@ -135,10 +135,22 @@ private:
         uint8_t value;
         uint32_t offset;  // cycle of the read from the start of the round
     };
+    // A store of the round to the stack below where the round began (return addresses and
+    // saved registers), which may change what is there: every round makes it again.
+    struct WatchedStore {
+        uint32_t offset;
+        uint16_t addr;
+        uint8_t value;
+    };
     struct WatchLog {
         static constexpr int kCapacity = 40;
+        static constexpr int kStoreCapacity = 32;
         int count = 0;
+        int stores = 0;
         WatchedRead reads[kCapacity];
+        WatchedStore store_log[kStoreCapacity];
+        uint8_t stacked[32];  // the stack bytes stored to so far in the round, by bit
+        bool has_stacked(unsigned addr) const { return stacked[addr >> 3 & 31] >> (addr & 7) & 1; }
     };
     void begin_watch(bool head_b);
     void set_loop_hits(bool head_b, int hits);
@@ -147,17 +159,25 @@ private:
     // After an instruction of a watched round that did not close it: whether the round has
     // gone on too long, or has already done something that keeps it from being idle. (The
     // rest of such a round runs unwatched.)
-    bool watch_gives_up();
+    bool watch_gives_up(unsigned pc);
     void note_watched_read(uint16_t addr, uint8_t value);
     void note_watched_write(uint16_t addr, uint8_t value);
+    // A store to the free part of the stack in a watched round; a read there, which must see a
+    // byte the round itself stored.
+    void note_stack_store(uint16_t addr, uint8_t value);
+    SPC_HOT bool in_free_stack(unsigned addr) const {
+        return uint16_t(addr - 0x100) <= watch_start_.sp;
+    }
     // An access to DSP register `reg` that must give `value` in every round passed over.
     void note_dsp_access(uint8_t reg, uint8_t value);
     void finish_watch();
     // At most `limit`: the rounds from now whose read of the counter at `offset` comes before
     // the timer counts.
     uint64_t rounds_before_count(uint8_t timer, uint32_t offset, uint64_t round, uint64_t limit);
-    // At most `limit`: the rounds from now whose DSP reads give what the watched round read.
+    // At most `limit`: the rounds from now whose DSP accesses give what the watched round's
+    // did. Makes those rounds' stack stores meanwhile, in time order with the accesses.
     uint64_t rounds_dsp_agrees(uint64_t round, uint64_t limit);
+    void replay_store(uint64_t round_start, const WatchedStore& store);
     void end_watch(bool idle);
     // Runs instructions (see spc700_instructions.h), from and back to the members. A
     // checked run runs one, not halted; a plain or watched run runs from plain RAM and is
@@ -173,6 +193,7 @@ private:
     // stack guards (with the address sanitizer) a computed jump would leave behind.
     [[gnu::noinline]] void note_watched_read_out(uint16_t addr, uint8_t value);
     [[gnu::noinline]] void note_watched_write_out(uint16_t addr, uint8_t value);
+    [[gnu::noinline]] void note_stack_store_out(uint16_t addr, uint8_t value);
     [[gnu::noinline]] void finish_watch_out();
     [[gnu::noinline]] void end_watch_out();  // a busy round
     void run_loop(uint64_t end, bool single);

@@ -5,6 +5,8 @@
 // for spc700.cpp only.
 #pragma once
 
+#include <cstring>
+
 #include "dsp_registers.h"
 #include "spc700.h"
 
@@ -25,7 +27,8 @@ SPC_HOT void Spc700::note_loop_head() {
 }
 
 SPC_HOT void Spc700::begin_watch(bool head_b) {
-    if (watching_ || !watch_log_ || !run_end_ || !skip_polls_ || bus_->flat()) {
+    // (Nor code in the stack page, which a round's stores there may change.)
+    if (watching_ || !watch_log_ || !run_end_ || !skip_polls_ || bus_->flat() || (pc_ >> 8) == 1) {
         set_loop_hits(head_b, watching_ ? 0 : kWatchBackOff);
         return;
     }
@@ -35,6 +38,8 @@ SPC_HOT void Spc700::begin_watch(bool head_b) {
     watch_counter_moved_ = false;
     watch_steps_ = 0;
     watch_log_->count = 0;
+    watch_log_->stores = 0;
+    std::memset(watch_log_->stacked, 0, sizeof watch_log_->stacked);
     watch_start_ = LoopState{pc_, a_, x_, y_, sp_, psw(), bus_->dsp_address(), clock_};
 }
 
@@ -49,12 +54,25 @@ SPC_HOT void Spc700::follow_watch() {
     if (clock_ == watch_start_.clock) return;  // the jump that began the watch
     if (pc_ == watch_start_.pc)
         finish_watch();
-    else if (watch_gives_up() || halted_)
+    else if (watch_gives_up(pc_) || halted_)
         end_watch(false);
 }
 
-SPC_HOT bool Spc700::watch_gives_up() {
-    return ++watch_steps_ >= kMaxWatchedInstructions || watch_spoiled_;
+SPC_HOT bool Spc700::watch_gives_up(unsigned pc) {
+    return ++watch_steps_ >= kMaxWatchedInstructions || watch_spoiled_ || (pc >> 8) == 1;
+}
+
+// Below the stack pointer the round began with, a store may change what is there: it is made
+// again in every round passed over (see rounds_dsp_agrees), and since the round reads there
+// only bytes it stored itself first, each round leaves the stack as the last one did.
+SPC_HOT void Spc700::note_stack_store(uint16_t addr, uint8_t value) {
+    WatchLog& log = *watch_log_;
+    if (bus_->in_echo_ring(addr) || log.stores == WatchLog::kStoreCapacity) {
+        watch_spoiled_ = true;
+        return;
+    }
+    log.store_log[log.stores++] = WatchedStore{uint32_t(clock_ - watch_start_.clock), addr, value};
+    log.stacked[addr >> 3 & 31] |= uint8_t(1 << (addr & 7));
 }
 
 SPC_HOT void Spc700::note_watched_read(uint16_t addr, uint8_t value) {
@@ -157,19 +175,30 @@ SPC_HOT uint64_t Spc700::rounds_dsp_agrees(uint64_t round, uint64_t limit) {
         const WatchedRead& r = log.reads[i];
         if (r.dsp && (!logs_stores_ || dsp_reg::set_by_dsp(r.index))) looks[count++] = i;
     }
-    if (count == 0) return limit;
+    if (count == 0 && log.stores == 0) return limit;
     for (uint64_t n = 0; n < limit; ++n) {
         const uint64_t start = clock_ + n * round;
         bool settled = false;  // a register the DSP stores has been read
+        int s = 0;
         for (int k = 0; k < count; ++k) {
             const WatchedRead& r = log.reads[looks[k]];
+            for (; s < log.stores && log.store_log[s].offset < r.offset; ++s)
+                replay_store(start, log.store_log[s]);
             const uint64_t at = start + r.offset;
             if (settled && !bus_->dsp_ready_for(r.index, at)) return n;
             if (bus_->dsp_value_at(r.index, at) != r.value) return n;
             if (dsp_reg::set_by_dsp(r.index)) settled = true;
         }
+        for (; s < log.stores; ++s) replay_store(start, log.store_log[s]);
     }
     return limit;
+}
+
+// (A round cut short by a DSP access makes its stores up to there again when it runs: the same
+// values over themselves, which change nothing.)
+SPC_HOT void Spc700::replay_store(uint64_t round_start, const WatchedStore& store) {
+    if (logs_stores_) bus_->log_store(round_start + store.offset, store.addr, store.value);
+    bus_->ram()[store.addr] = store.value;
 }
 
 SPC_HOT uint64_t Spc700::rounds_before_count(uint8_t timer, uint32_t offset, uint64_t round,

@@ -98,19 +98,25 @@ bool Spc700::run_as() {
             note_watched_read_out(uint16_t(rs_addr), rs_v);            \
         }                                                              \
         static_cast<unsigned>(rs_v); })
+    // A watched round reads the free stack only where it stored first.
+#define PLAIN_READ(addr) ({                                                      \
+        const unsigned pr_addr = (addr);                                         \
+        if (watching && in_free_stack(pr_addr) && !watch_log_->has_stacked(pr_addr)) \
+            watch_spoiled_ = true;                                               \
+        static_cast<unsigned>(ram[pr_addr]); })
 #define READ(addr) ({                                                            \
         const unsigned rd_addr = (addr);                                         \
         ++clock;                                                                 \
         SPC_RARELY(tracing || SmpBus::in_io_page(uint16_t(rd_addr)) ||           \
                    uint16_t(rd_addr - plain_from) >= plain_size)                 \
-            ? READ_SLOW(rd_addr) : unsigned(ram[rd_addr]); })
+            ? READ_SLOW(rd_addr) : PLAIN_READ(rd_addr); })
     // The direct page can hold the I/O registers but never the ROM; the stack page neither.
     // Either may hold echo.
 #define READ_DP(addr) ({                                                \
         const unsigned rdp_addr = (addr);                               \
         ++clock;                                                        \
         SPC_RARELY(tracing || uint16_t(rdp_addr - low_from) < low_size) \
-            ? READ_SLOW(rdp_addr) : unsigned(ram[rdp_addr]); })
+            ? READ_SLOW(rdp_addr) : PLAIN_READ(rdp_addr); })
     // Instruction bytes of a plain run come straight from RAM; a checked instruction reads
     // them as any other data and wraps the PC.
 #define FETCH() ({                                             \
@@ -136,13 +142,19 @@ bool Spc700::run_as() {
     } while (0)
 #define DP(offset) (dpb | ((offset) & 0xFF))
     // A watched round may rewrite memory only with the values already there, outside where
-    // the DSP stores echo (which a store puts back), and the I/O registers only as
-    // note_watched_write allows.
+    // the DSP stores echo (which a store puts back), but for the free stack (see
+    // note_stack_store), and the I/O registers only as note_watched_write allows.
 #define WRITE_RAM(addr, value)                                          \
     do {                                                                \
         const unsigned wr_addr = (addr), wr_v = (value) & 0xFF;         \
-        if (watching && (ram[wr_addr] != wr_v || bus->in_echo_ring(uint16_t(wr_addr)))) \
-            watch_spoiled_ = true;                                      \
+        if (watching) {                                                 \
+            if (in_free_stack(wr_addr)) {                               \
+                clock_ = clock;                                         \
+                note_stack_store_out(uint16_t(wr_addr), uint8_t(wr_v)); \
+            } else if (ram[wr_addr] != wr_v || bus->in_echo_ring(uint16_t(wr_addr))) { \
+                watch_spoiled_ = true;                                  \
+            }                                                           \
+        }                                                               \
         if (logs) bus->log_store(clock, uint16_t(wr_addr), uint8_t(wr_v)); \
         ram[wr_addr] = uint8_t(wr_v);                                   \
     } while (0)
@@ -217,7 +229,7 @@ bool Spc700::run_as() {
         ++clock;                                                            \
         sp = (sp + 1) & 0xFF;                                               \
         SPC_RARELY(tracing || uint16_t((0x100 | sp) - low_from) < low_size) \
-            ? READ_SLOW(0x100 | sp) : unsigned(ram[0x100 | sp]); })
+            ? READ_SLOW(0x100 | sp) : PLAIN_READ(0x100 | sp); })
 #define PUSH_PC()        \
     do {                 \
         PUSH(pc >> 8);   \
@@ -448,7 +460,7 @@ bool Spc700::run_as() {
                 LOAD();                                                     \
                 goto stopped;                                               \
             }                                                               \
-            if (watch_gives_up()) {                                         \
+            if (watch_gives_up(pc)) {                                       \
                 STORE();                                                    \
                 end_watch_out();                                            \
                 LOAD();                                                     \
@@ -1252,6 +1264,7 @@ stopped:
 #undef STORE
 #undef LOAD
 #undef READ_SLOW
+#undef PLAIN_READ
 #undef READ
 #undef READ_DP
 #undef FETCH
