@@ -45,6 +45,7 @@ struct IdleCase {
     const char* name;
     std::vector<Patch> code;
     bool passed_over;  // whether its idle rounds are to be passed over
+    uint16_t sample = 0x0300;
 };
 
 // clang-format off
@@ -62,6 +63,11 @@ const IdleCase kCases[] = {
                 0x8F, 0x7F, 0xF3,    // MOV $F3,#$7F
                 0x6F}}},             // RET
      true},
+    {"the same, with the voice playing the stack bytes the calls store to",
+     {{0x0480, {0x3F, 0x00, 0x05, 0x3F, 0x10, 0x05, 0xE4, 0xFF, 0xF0, 0xF6, 0xAB, 0x20, 0x2F, 0xF2}},
+      {0x0500, {0x8F, 0x33, 0xF5, 0x6F}},
+      {0x0510, {0x8F, 0x07, 0xF2, 0x8F, 0x7F, 0xF3, 0x6F}}},
+     true, 0x01E7},
     {"ENDX cleared every round without a read of it; read when the timer counts",
      {{0x0480, {0x8F, 0x7C, 0xF2,    // loop: MOV $F2,#$7C
                 0xFA, 0x30, 0xF3,    // MOV $F3,$30 ($30 holds 0; no read of $F3 first)
@@ -91,22 +97,19 @@ const IdleCase kCases[] = {
                 0xAB, 0x20,          // INC $20
                 0x2F, 0xF2}}},       // BRA loop
      false},
-    {"a stack byte read before the round stores there, which the timer's path stores otherwise",
+    {"a stack byte read before the round stores there, so that rounds alternate in length",
      {{0x0480, {0xE5, 0xEF, 0x01,    // loop: MOV A,!$01EF
-                0x30, 0x01,          // BMI +1
-                0x00,                // NOP (2 cycles more after the timer's path)
+                0x30, 0x04,          // BMI high
                 0x8D, 0xF7,          // MOV Y,#$F7
-                0x6D,                // PUSH Y
+                0x2F, 0x02,          // BRA store
+                0x8D, 0x55,          // high: MOV Y,#$55
+                0x6D,                // store: PUSH Y
                 0xEE,                // POP Y
+                0x8D, 0x00,          // MOV Y,#0
                 0xE4, 0xFF,          // MOV A,$FF
-                0xF0, 0xF2,          // BEQ loop
-                0x8D, 0x55,          // MOV Y,#$55
-                0x6D,                // PUSH Y
-                0xEE,                // POP Y
-                0x8D, 0xF7,          // MOV Y,#$F7
+                0xF0, 0xED,          // BEQ loop
                 0xAB, 0x20,          // INC $20
-                0xE8, 0x00,          // MOV A,#0
-                0x5F, 0x80, 0x04}}}, // JMP loop
+                0x2F, 0xE9}}},       // BRA loop
      false},
 };
 // clang-format on
@@ -116,10 +119,11 @@ std::vector<uint8_t> case_image(const IdleCase& c) {
     for (size_t i = 0; i < sizeof kPrologue; i++) snapshot_ram(image, uint16_t(0x0400 + i)) = kPrologue[i];
     for (const Patch& p : c.code)
         for (size_t i = 0; i < p.bytes.size(); i++) snapshot_ram(image, uint16_t(p.addr + i)) = p.bytes[i];
-    // Source 0 starts and loops at $0300: one loud block flagged end and loop.
-    snapshot_ram(image, 0x0201) = snapshot_ram(image, 0x0203) = 0x03;
-    snapshot_ram(image, 0x0300) = 0xB3;
-    for (int i = 1; i < 9; i++) snapshot_ram(image, uint16_t(0x0300 + i)) = 0x71;
+    // Source 0 starts and loops at the case's sample: one loud block flagged end and loop.
+    snapshot_ram(image, 0x0200) = snapshot_ram(image, 0x0202) = uint8_t(c.sample);
+    snapshot_ram(image, 0x0201) = snapshot_ram(image, 0x0203) = uint8_t(c.sample >> 8);
+    snapshot_ram(image, c.sample) = 0xB3;
+    for (int i = 1; i < 9; i++) snapshot_ram(image, uint16_t(c.sample + i)) = 0x71;
     return image;
 }
 
