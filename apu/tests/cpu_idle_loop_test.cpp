@@ -89,6 +89,16 @@ const IdleCase kCases[] = {
                 0xAB, 0x20,          // INC $20
                 0x2F, 0xED}}},       // BRA loop
      true},
+    {"two DSP registers written with what they hold, the voice playing the RAM under $F3",
+     {{0x0480, {0x8F, 0x07, 0xF2,    // loop: MOV $F2,#$07 (voice 0 GAIN)
+                0x8F, 0x7F, 0xF3,    // MOV $F3,#$7F
+                0x8F, 0x03, 0xF2,    // MOV $F2,#$03 (voice 0 pitch, high byte)
+                0x8F, 0x10, 0xF3,    // MOV $F3,#$10
+                0xE4, 0xFF,          // MOV A,$FF
+                0xF0, 0xF0,          // BEQ loop
+                0xAB, 0x20,          // INC $20
+                0x2F, 0xEC}}},       // BRA loop
+     false, 0x00EB},
     {"KON written every round with the value it holds, which keys the voice on again",
      {{0x0480, {0x8F, 0x4C, 0xF2,    // loop: MOV $F2,#$4C
                 0x8F, 0x01, 0xF3,    // MOV $F3,#$01
@@ -123,7 +133,8 @@ std::vector<uint8_t> case_image(const IdleCase& c) {
     snapshot_ram(image, 0x0200) = snapshot_ram(image, 0x0202) = uint8_t(c.sample);
     snapshot_ram(image, 0x0201) = snapshot_ram(image, 0x0203) = uint8_t(c.sample >> 8);
     snapshot_ram(image, c.sample) = 0xB3;
-    for (int i = 1; i < 9; i++) snapshot_ram(image, uint16_t(c.sample + i)) = 0x71;
+    for (int i = 1; i < 9; i++)
+        if (!SmpBus::in_io_page(uint16_t(c.sample + i))) snapshot_ram(image, uint16_t(c.sample + i)) = 0x71;
     return image;
 }
 
