@@ -97,16 +97,19 @@ private:
     // counter or a DSP register and change nothing else. A backward jump's target hit twice in
     // a row is taken for the head of such a loop, and the next round from there runs under
     // watch (noting its reads and stores). If it comes back to the head with the
-    // same registers and DSP address, wrote no new value anywhere (an output port its latch,
-    // a DSP register what it holds, ENDX while it reads 0), touched no other I/O register but
+    // same registers and DSP address, wrote no new value anywhere but below the stack it began
+    // with (an output port its latch, a DSP register what it holds, ENDX while it reads 0),
+    // touched no other I/O register but
     // by reading the ports, a counter that was 0 or the DSP, or by setting the DSP address,
     // then every further round would do the same in as many cycles until a counter it reads
     // counts or a DSP register it reads (or ENDX where it is written) changes: those rounds
-    // are passed over by moving the clock. Two heads are tracked, so that an inner loop does not hide the outer one; a head
-    // whose round was not idle is left alone for a while.
+    // are passed over by moving the clock. Three heads are tracked, so that inner loops (one
+    // over the voices, say) do not hide the outer one; a head whose round was not idle is left
+    // alone for a while.
     static constexpr int kWatchAfter = 2;       // hits of a head before its round is watched
     static constexpr int kWatchBackOff = -256;  // hits to start from after a busy round
     static constexpr int kMaxWatchedInstructions = 256;
+    static constexpr int kLoopHeads = 3;
     void note_loop_head();
     // A taken branch of instruction `op` by `offset`, or JMP !abs, went back to PC: it may
     // close a loop worth watching or a poll worth skipping.
@@ -152,8 +155,7 @@ private:
         uint8_t stacked[32];  // the stack bytes stored to so far in the round, by bit
         bool has_stacked(unsigned addr) const { return stacked[addr >> 3 & 31] >> (addr & 7) & 1; }
     };
-    void begin_watch(bool head_b);
-    void set_loop_hits(bool head_b, int hits);
+    void begin_watch(int head);
     // After each instruction of a watched round.
     void follow_watch();
     // After an instruction of a watched round that did not close it: whether the round has
@@ -232,11 +234,11 @@ private:
     bool tracing_ = false;
 
     // The idle-loop watch.
-    unsigned loop_head_a_ = 0x10000, loop_head_b_ = 0x10000;  // none yet
-    int loop_hits_a_ = 0, loop_hits_b_ = 0;
-    bool replace_head_b_ = false;
+    unsigned loop_heads_[kLoopHeads] = {0x10000, 0x10000, 0x10000};  // none yet
+    int loop_hits_[kLoopHeads] = {};
+    int next_head_ = 0;  // the slot a new head takes, in turn
     bool watching_ = false;
-    bool watch_head_b_ = false;
+    int watch_head_ = 0;
     bool watch_spoiled_ = false;
     bool watch_counter_moved_ = false;  // the round read a counter that had counted
     int watch_steps_ = 0;

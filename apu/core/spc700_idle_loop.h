@@ -11,29 +11,24 @@
 #include "spc700.h"
 
 SPC_HOT void Spc700::note_loop_head() {
-    if (pc_ == loop_head_a_) {
-        if (++loop_hits_a_ == kWatchAfter) begin_watch(false);
-    } else if (pc_ == loop_head_b_) {
-        if (++loop_hits_b_ == kWatchAfter) begin_watch(true);
-    } else if (replace_head_b_) {
-        loop_head_b_ = pc_;
-        loop_hits_b_ = 0;
-        replace_head_b_ = false;
-    } else {
-        loop_head_a_ = pc_;
-        loop_hits_a_ = 0;
-        replace_head_b_ = true;
+    for (int i = 0; i < kLoopHeads; ++i) {
+        if (pc_ != loop_heads_[i]) continue;
+        if (++loop_hits_[i] == kWatchAfter) begin_watch(i);
+        return;
     }
+    loop_heads_[next_head_] = pc_;
+    loop_hits_[next_head_] = 0;
+    next_head_ = next_head_ + 1 == kLoopHeads ? 0 : next_head_ + 1;
 }
 
-SPC_HOT void Spc700::begin_watch(bool head_b) {
+SPC_HOT void Spc700::begin_watch(int head) {
     // (Nor code in the stack page, which a round's stores there may change.)
     if (watching_ || !watch_log_ || !run_end_ || !skip_polls_ || bus_->flat() || (pc_ >> 8) == 1) {
-        set_loop_hits(head_b, watching_ ? 0 : kWatchBackOff);
+        loop_hits_[head] = watching_ ? 0 : kWatchBackOff;
         return;
     }
     watching_ = true;
-    watch_head_b_ = head_b;
+    watch_head_ = head;
     watch_spoiled_ = false;
     watch_counter_moved_ = false;
     watch_steps_ = 0;
@@ -43,12 +38,6 @@ SPC_HOT void Spc700::begin_watch(bool head_b) {
     watch_start_ = LoopState{pc_, a_, x_, y_, sp_, psw(), bus_->dsp_address(), clock_};
 }
 
-SPC_HOT void Spc700::set_loop_hits(bool head_b, int hits) {
-    if (head_b)
-        loop_hits_b_ = hits;
-    else
-        loop_hits_a_ = hits;
-}
 
 SPC_HOT void Spc700::follow_watch() {
     if (clock_ == watch_start_.clock) return;  // the jump that began the watch
@@ -211,7 +200,7 @@ SPC_HOT uint64_t Spc700::rounds_before_count(uint8_t timer, uint32_t offset, uin
 
 SPC_HOT void Spc700::end_watch(bool idle) {
     watching_ = false;
-    set_loop_hits(watch_head_b_, idle || watch_counter_moved_ ? 0 : kWatchBackOff);
+    loop_hits_[watch_head_] = idle || watch_counter_moved_ ? 0 : kWatchBackOff;
     load_bus_limits();
 }
 
@@ -275,14 +264,10 @@ SPC_HOT void Spc700::skip_move_poll() {
 }
 
 SPC_HOT bool Spc700::counted_loop_head(unsigned pc) {
-    if (pc == loop_head_a_) {
-        if (loop_hits_a_ + 1 == kWatchAfter) return false;
-        ++loop_hits_a_;
-        return true;
-    }
-    if (pc == loop_head_b_) {
-        if (loop_hits_b_ + 1 == kWatchAfter) return false;
-        ++loop_hits_b_;
+    for (int i = 0; i < kLoopHeads; ++i) {
+        if (pc != loop_heads_[i]) continue;
+        if (loop_hits_[i] + 1 == kWatchAfter) return false;
+        ++loop_hits_[i];
         return true;
     }
     return false;
