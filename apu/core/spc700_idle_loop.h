@@ -113,7 +113,12 @@ SPC_HOT void Spc700::note_watched_write(uint16_t addr, uint8_t value) {
         return;
     }
     const uint8_t dsp = bus_->dsp_address();
-    if (dsp >= 0x80) return;  // dropped
+    // Dropped, but without the store log it still catches the DSP up, which the rounds passed
+    // over would not do.
+    if (dsp >= 0x80) {
+        if (!logs_stores_) watch_spoiled_ = true;
+        return;
+    }
     if (dsp != dsp_reg::kEndx && !bus_->dsp_write_changes_nothing(dsp, value)) {
         watch_spoiled_ = true;
         return;
