@@ -150,6 +150,7 @@ private:
         static constexpr int kStoreCapacity = 32;
         int count = 0;
         int stores = 0;
+        bool stack_moved = false;  // a store changed what was there: the rounds must make them
         WatchedRead reads[kCapacity];
         WatchedStore store_log[kStoreCapacity];
         uint8_t stacked[32];  // the stack bytes stored to so far in the round, by bit

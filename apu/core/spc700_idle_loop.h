@@ -34,6 +34,7 @@ SPC_HOT void Spc700::begin_watch(int head) {
     watch_steps_ = 0;
     watch_log_->count = 0;
     watch_log_->stores = 0;
+    watch_log_->stack_moved = false;
     std::memset(watch_log_->stacked, 0, sizeof watch_log_->stacked);
     watch_start_ = LoopState{pc_, a_, x_, y_, sp_, psw(), bus_->dsp_address(), clock_};
 }
@@ -61,6 +62,7 @@ SPC_HOT void Spc700::note_stack_store(uint16_t addr, uint8_t value) {
         return;
     }
     log.store_log[log.stores++] = WatchedStore{uint32_t(clock_ - watch_start_.clock), addr, value};
+    if (bus_->ram()[addr] != value) log.stack_moved = true;
     log.stacked[addr >> 3 & 31] |= uint8_t(1 << (addr & 7));
 }
 
@@ -169,21 +171,23 @@ SPC_HOT uint64_t Spc700::rounds_dsp_agrees(uint64_t round, uint64_t limit) {
         const WatchedRead& r = log.reads[i];
         if (r.dsp && (!logs_stores_ || dsp_reg::set_by_dsp(r.index))) looks[count++] = i;
     }
-    if (count == 0 && log.stores == 0) return limit;
+    // Stores that all left the stack as it was do so in every round.
+    const int stores = log.stack_moved ? log.stores : 0;
+    if (count == 0 && stores == 0) return limit;
     for (uint64_t n = 0; n < limit; ++n) {
         const uint64_t start = clock_ + n * round;
         bool settled = false;  // a register the DSP stores has been read
         int s = 0;
         for (int k = 0; k < count; ++k) {
             const WatchedRead& r = log.reads[looks[k]];
-            for (; s < log.stores && log.store_log[s].offset < r.offset; ++s)
+            for (; s < stores && log.store_log[s].offset < r.offset; ++s)
                 replay_store(start, log.store_log[s]);
             const uint64_t at = start + r.offset;
             if (settled && !bus_->dsp_ready_for(r.index, at)) return n;
             if (bus_->dsp_value_at(r.index, at) != r.value) return n;
             if (dsp_reg::set_by_dsp(r.index)) settled = true;
         }
-        for (; s < log.stores; ++s) replay_store(start, log.store_log[s]);
+        for (; s < stores; ++s) replay_store(start, log.store_log[s]);
     }
     return limit;
 }
