@@ -154,10 +154,12 @@ int Dsp::queued_value(uint8_t addr) const {
     return -1;
 }
 
-bool Dsp::ready_for(uint8_t addr, uint64_t cycle) const {
-    const int offset =
-        ram_log_ ? dsp_timing::kLatestOffset : dsp_timing::register_offset(addr & 0x7F);
-    return static_cast<int64_t>(cycle) - offset < next_due_;
+bool Dsp::ready_for(uint8_t addr, uint64_t cycle) {
+    addr &= 0x7F;
+    if (!ram_log_) return static_cast<int64_t>(cycle) - dsp_timing::register_offset(addr) < next_due_;
+    // As read() goes: only these catch up, ENDX not while no sample can change it.
+    if (!set_by_dsp(addr) || (addr == kEndx && endx_holds_for(cycle))) return true;
+    return static_cast<int64_t>(cycle) - dsp_timing::kLatestOffset < next_due_;
 }
 
 void Dsp::write(uint8_t addr, uint8_t value, uint64_t cycle) {

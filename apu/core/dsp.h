@@ -55,8 +55,11 @@ public:
                addr != dsp_reg::kEndx;
     }
     // Whether a read of `addr` at `cycle` would compute no sample for good first.
-    bool ready_for(uint8_t addr, uint64_t cycle) const;
+    bool ready_for(uint8_t addr, uint64_t cycle);
     void write(uint8_t addr, uint8_t value, uint64_t cycle);
+    // Whether storing `value` over `before` at `addr` changes nothing: the register acts
+    // only through the value it holds.
+    static bool changes_nothing(int addr, uint8_t value, uint8_t before);
 
     // Where the echo unit may store until the next register write: `echo_ring_size()`
     // bytes from `echo_ring_start()`, wrapping at 64 KB; none without the RAM log, whose
@@ -126,9 +129,6 @@ private:
     static const WriteScopes kWriteScopes;
     static WriteScope write_scope(int addr) { return kWriteScopes.of[addr]; }
     static constexpr WriteScope scope_of(int addr);
-    // Whether storing `value` over `before` at `addr` changes nothing: the register acts
-    // only through the value it holds.
-    static bool changes_nothing(int addr, uint8_t value, uint8_t before);
 
     // The newest queued value of `addr`, or -1.
     int queued_value(uint8_t addr) const;

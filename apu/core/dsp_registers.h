@@ -26,6 +26,13 @@ constexpr int kFir = 0x0F;
 // FLG bits; the low five hold the noise rate.
 constexpr int kFlgReset = 0x80, kFlgMute = 0x40, kFlgEchoOff = 0x20;
 
+// Registers the DSP stores itself as it runs (each voice's envelope and output, the end
+// flags); every other one holds what the processor last wrote there.
+inline bool set_by_dsp(int addr) {
+    const int column = addr & 0x0F;
+    return column == kEnvx || column == kOutx || addr == kEndx;
+}
+
 // A voice's 14-bit pitch step from its registers `vr` (0x1000 plays at 32 kHz).
 inline int pitch(const uint8_t* vr) {
     return (vr[kPitchL] | vr[kPitchH] << 8) & 0x3FFF;

@@ -157,8 +157,13 @@ bool SmpBus::dsp_data_read_changes_nothing() const {
     return dsp_ && logs_stores_ && dsp_->reads_as_held(dsp_addr_ & 0x7F);
 }
 
-bool SmpBus::dsp_ready_for(uint8_t reg, uint64_t cycle) const {
+bool SmpBus::dsp_ready_for(uint8_t reg, uint64_t cycle) {
     return !dsp_ || dsp_->ready_for(reg, dsp_clock_.to_dsp(cycle));
+}
+
+bool SmpBus::dsp_write_changes_nothing(uint8_t addr, uint8_t value) const {
+    // Writes above $7F are dropped.
+    return !dsp_ || addr >= 0x80 || Dsp::changes_nothing(addr, value, dsp_->registers()[addr]);
 }
 
 void SmpBus::sync_echo_ring() {

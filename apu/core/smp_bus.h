@@ -190,7 +190,10 @@ public:
     uint8_t dsp_value_at(uint8_t reg, uint64_t cycle);
     // Whether a read of $F3 now would only hand out a value, leaving the DSP as it is.
     bool dsp_data_read_changes_nothing() const;
-    bool dsp_ready_for(uint8_t reg, uint64_t cycle) const;
+    bool dsp_ready_for(uint8_t reg, uint64_t cycle);
+    // Whether a write of `value` through $F3 with the DSP address at `addr` (0..0xFF) would
+    // change no register, given the writes still queued before it.
+    bool dsp_write_changes_nothing(uint8_t addr, uint8_t value) const;
 
 private:
     uint8_t read_slow(uint16_t addr);

@@ -60,6 +60,10 @@ void Spc700::after_backward_jump_out(uint8_t op, int offset) { after_backward_ju
 
 void Spc700::note_watched_read_out(uint16_t addr, uint8_t value) { note_watched_read(addr, value); }
 
+void Spc700::note_watched_write_out(uint16_t addr, uint8_t value) { note_watched_write(addr, value); }
+
+void Spc700::note_stack_store_out(uint16_t addr, uint8_t value) { note_stack_store(addr, value); }
+
 void Spc700::finish_watch_out() { finish_watch(); }
 
 void Spc700::end_watch_out() { end_watch(false); }

@@ -89,15 +89,19 @@ private:
     // counter or a DSP register and change nothing else. A backward jump's target hit twice in
     // a row is taken for the head of such a loop, and the next round from there runs under
     // watch (noting its reads and stores). If it comes back to the head with the
-    // same registers and DSP address, wrote no new value anywhere, touched no I/O register but
+    // same registers and DSP address, wrote no new value anywhere but below the stack it began
+    // with (an output port its latch, a DSP register what it holds, ENDX while it reads 0),
+    // touched no other I/O register but
     // by reading the ports, a counter that was 0 or the DSP, or by setting the DSP address,
     // then every further round would do the same in as many cycles until a counter it reads
-    // counts or a DSP register it reads changes: those rounds are passed over by moving the
-    // clock. Two heads are tracked, so that an inner loop does not hide the outer one; a head
-    // whose round was not idle is left alone for a while.
+    // counts or a DSP register it reads (or ENDX where it is written) changes: those rounds
+    // are passed over by moving the clock. Three heads are tracked, so that inner loops (one
+    // over the voices, say) do not hide the outer one; a head whose round was not idle is left
+    // alone for a while.
     static constexpr int kWatchAfter = 2;       // hits of a head before its round is watched
     static constexpr int kWatchBackOff = -256;  // hits to start from after a busy round
-    static constexpr int kMaxWatchedInstructions = 64;
+    static constexpr int kMaxWatchedInstructions = 256;
+    static constexpr int kLoopHeads = 3;
     void note_loop_head();
     // A taken branch of instruction `op` by `offset`, or JMP !abs, went back to PC: it may
     // close a loop worth watching or a poll worth skipping.
@@ -117,35 +121,58 @@ private:
         uint8_t a, x, y, sp, flags, dsp_addr;
         uint64_t clock;
     };
-    // The reads of a watched round that can come out otherwise in a later round: timer
-    // counters and DSP registers. Kept outside the processor, so that the run loop's copy of
-    // it stays free of arrays.
+    // The accesses of a watched round that can come out otherwise in a later round: reads of
+    // timer counters and DSP registers, and DSP writes (see note_watched_write). Kept outside
+    // the processor, so that the run loop's copy of it stays free of arrays.
     struct WatchedRead {
         bool dsp;       // a DSP register, else a timer counter
         uint8_t index;  // the register, or the timer 0..2
         uint8_t value;
         uint32_t offset;  // cycle of the read from the start of the round
     };
-    struct WatchLog {
-        static constexpr int kCapacity = 12;
-        int count = 0;
-        WatchedRead reads[kCapacity];
+    // A store of the round to the stack below where the round began (return addresses and
+    // saved registers), which may change what is there: every round makes it again.
+    struct WatchedStore {
+        uint32_t offset;
+        uint16_t addr;
+        uint8_t value;
     };
-    void begin_watch(bool head_b);
-    void set_loop_hits(bool head_b, int hits);
+    struct WatchLog {
+        static constexpr int kCapacity = 40;
+        static constexpr int kStoreCapacity = 32;
+        int count = 0;
+        int stores = 0;
+        bool stack_moved = false;  // a store changed what was there: the rounds must make them
+        WatchedRead reads[kCapacity];
+        WatchedStore store_log[kStoreCapacity];
+        uint8_t stacked[32];  // the stack bytes stored to so far in the round, by bit
+        bool has_stacked(unsigned addr) const { return stacked[addr >> 3 & 31] >> (addr & 7) & 1; }
+    };
+    void begin_watch(int head);
     // After each instruction of a watched round.
     void follow_watch();
     // After an instruction of a watched round that did not close it: whether the round has
     // gone on too long, or has already done something that keeps it from being idle. (The
     // rest of such a round runs unwatched.)
-    bool watch_gives_up();
+    bool watch_gives_up(unsigned pc);
     void note_watched_read(uint16_t addr, uint8_t value);
+    void note_watched_write(uint16_t addr, uint8_t value);
+    // A store to the free part of the stack in a watched round; a read there, which must see a
+    // byte the round itself stored.
+    void note_stack_store(uint16_t addr, uint8_t value);
+    SPC_HOT bool in_free_stack(unsigned addr) const {
+        return uint16_t(addr - 0x100) <= watch_start_.sp;
+    }
+    // An access to DSP register `reg` that must give `value` in every round passed over.
+    void note_dsp_access(uint8_t reg, uint8_t value);
     void finish_watch();
     // At most `limit`: the rounds from now whose read of the counter at `offset` comes before
     // the timer counts.
     uint64_t rounds_before_count(uint8_t timer, uint32_t offset, uint64_t round, uint64_t limit);
-    // At most `limit`: the rounds from now whose DSP reads give what the watched round read.
+    // At most `limit`: the rounds from now whose DSP accesses give what the watched round's
+    // did. Makes those rounds' stack stores meanwhile, in time order with the accesses.
     uint64_t rounds_dsp_agrees(uint64_t round, uint64_t limit);
+    void replay_store(uint64_t round_start, const WatchedStore& store);
     void end_watch(bool idle);
     // Runs instructions (see spc700_instructions.h), from and back to the members. A
     // checked run runs one, not halted; a plain or watched run runs from plain RAM and is
@@ -160,6 +187,8 @@ private:
     // Out of line also so that the threaded dispatch has no scoped objects of its own, whose
     // stack guards (with the address sanitizer) a computed jump would leave behind.
     [[gnu::noinline]] void note_watched_read_out(uint16_t addr, uint8_t value);
+    [[gnu::noinline]] void note_watched_write_out(uint16_t addr, uint8_t value);
+    [[gnu::noinline]] void note_stack_store_out(uint16_t addr, uint8_t value);
     [[gnu::noinline]] void finish_watch_out();
     [[gnu::noinline]] void end_watch_out();  // a busy round
     void run_loop(uint64_t end, bool single);
@@ -192,11 +221,11 @@ private:
     bool tracing_ = false;
 
     // The idle-loop watch.
-    unsigned loop_head_a_ = 0x10000, loop_head_b_ = 0x10000;  // none yet
-    int loop_hits_a_ = 0, loop_hits_b_ = 0;
-    bool replace_head_b_ = false;
+    unsigned loop_heads_[kLoopHeads] = {0x10000, 0x10000, 0x10000};  // none yet
+    int loop_hits_[kLoopHeads] = {};
+    int next_head_ = 0;  // the slot a new head takes, in turn
     bool watching_ = false;
-    bool watch_head_b_ = false;
+    int watch_head_ = 0;
     bool watch_spoiled_ = false;
     bool watch_counter_moved_ = false;  // the round read a counter that had counted
     int watch_steps_ = 0;

@@ -5,55 +5,65 @@
 // for spc700.cpp only.
 #pragma once
 
+#include <cstring>
+
+#include "dsp_registers.h"
 #include "spc700.h"
 
 SPC_HOT void Spc700::note_loop_head() {
-    if (pc_ == loop_head_a_) {
-        if (++loop_hits_a_ == kWatchAfter) begin_watch(false);
-    } else if (pc_ == loop_head_b_) {
-        if (++loop_hits_b_ == kWatchAfter) begin_watch(true);
-    } else if (replace_head_b_) {
-        loop_head_b_ = pc_;
-        loop_hits_b_ = 0;
-        replace_head_b_ = false;
-    } else {
-        loop_head_a_ = pc_;
-        loop_hits_a_ = 0;
-        replace_head_b_ = true;
+    for (int i = 0; i < kLoopHeads; ++i) {
+        if (pc_ != loop_heads_[i]) continue;
+        if (++loop_hits_[i] == kWatchAfter) begin_watch(i);
+        return;
     }
+    loop_heads_[next_head_] = pc_;
+    loop_hits_[next_head_] = 0;
+    next_head_ = next_head_ + 1 == kLoopHeads ? 0 : next_head_ + 1;
 }
 
-SPC_HOT void Spc700::begin_watch(bool head_b) {
-    if (watching_ || !watch_log_ || !run_end_ || !skip_polls_ || bus_->flat()) {
-        set_loop_hits(head_b, watching_ ? 0 : kWatchBackOff);
+SPC_HOT void Spc700::begin_watch(int head) {
+    // (Nor code in the stack page, which a round's stores there may change.)
+    if (watching_ || !watch_log_ || !run_end_ || !skip_polls_ || bus_->flat() || (pc_ >> 8) == 1) {
+        loop_hits_[head] = watching_ ? 0 : kWatchBackOff;
         return;
     }
     watching_ = true;
-    watch_head_b_ = head_b;
+    watch_head_ = head;
     watch_spoiled_ = false;
     watch_counter_moved_ = false;
     watch_steps_ = 0;
     watch_log_->count = 0;
+    watch_log_->stores = 0;
+    watch_log_->stack_moved = false;
+    std::memset(watch_log_->stacked, 0, sizeof watch_log_->stacked);
     watch_start_ = LoopState{pc_, a_, x_, y_, sp_, psw(), bus_->dsp_address(), clock_};
 }
 
-SPC_HOT void Spc700::set_loop_hits(bool head_b, int hits) {
-    if (head_b)
-        loop_hits_b_ = hits;
-    else
-        loop_hits_a_ = hits;
-}
 
 SPC_HOT void Spc700::follow_watch() {
     if (clock_ == watch_start_.clock) return;  // the jump that began the watch
     if (pc_ == watch_start_.pc)
         finish_watch();
-    else if (watch_gives_up() || halted_)
+    else if (watch_gives_up(pc_) || halted_)
         end_watch(false);
 }
 
-SPC_HOT bool Spc700::watch_gives_up() {
-    return ++watch_steps_ >= kMaxWatchedInstructions || watch_spoiled_;
+SPC_HOT bool Spc700::watch_gives_up(unsigned pc) {
+    return ++watch_steps_ >= kMaxWatchedInstructions || watch_spoiled_ || (pc >> 8) == 1;
+}
+
+// Below the stack pointer the round began with, a store may change what is there: it is made
+// again in every round passed over (see rounds_dsp_agrees), and since the round reads there
+// only bytes it stored itself first, each round leaves the stack as the last one did.
+SPC_HOT void Spc700::note_stack_store(uint16_t addr, uint8_t value) {
+    WatchLog& log = *watch_log_;
+    if (bus_->in_echo_ring(addr) || log.stores == WatchLog::kStoreCapacity) {
+        watch_spoiled_ = true;
+        return;
+    }
+    log.store_log[log.stores++] = WatchedStore{uint32_t(clock_ - watch_start_.clock), addr, value};
+    if (bus_->ram()[addr] != value) log.stack_moved = true;
+    log.stacked[addr >> 3 & 31] |= uint8_t(1 << (addr & 7));
 }
 
 SPC_HOT void Spc700::note_watched_read(uint16_t addr, uint8_t value) {
@@ -66,18 +76,65 @@ SPC_HOT void Spc700::note_watched_read(uint16_t addr, uint8_t value) {
     // next count (anything else read there changes the loop's state); the other registers
     // read the same while the processor runs.
     const unsigned reg = addr & 0x0F;
-    const bool dsp = reg == 0x3;
-    if (!dsp && reg < 0xD) return;
-    WatchLog& log = *watch_log_;
-    if ((!dsp && value != 0) || log.count == WatchLog::kCapacity) {
-        watch_spoiled_ = true;
-        // The timer counted: the loop is leaving its wait, as a polling loop does, and the
-        // next wait is as idle as this one was.
-        if (!dsp && value != 0) watch_counter_moved_ = true;
+    if (reg == 0x3) {
+        note_dsp_access(bus_->dsp_address() & 0x7F, value);
         return;
     }
-    log.reads[log.count++] = WatchedRead{dsp, uint8_t(dsp ? bus_->dsp_address() & 0x7F : reg - 0xD),
-                                         value, uint32_t(clock_ - watch_start_.clock)};
+    if (reg < 0xD) return;
+    if (value != 0) {
+        // The timer counted: the loop is leaving its wait, as a polling loop does, and the
+        // next wait is as idle as this one was.
+        watch_spoiled_ = true;
+        watch_counter_moved_ = true;
+        return;
+    }
+    WatchLog& log = *watch_log_;
+    if (log.count == WatchLog::kCapacity) {
+        watch_spoiled_ = true;
+        return;
+    }
+    log.reads[log.count++] = WatchedRead{false, uint8_t(reg - 0xD), 0, uint32_t(clock_ - watch_start_.clock)};
+}
+
+// A store to an I/O register of a watched round: idle only where every later round's would
+// change nothing either. Its byte of RAM must already hold the value (outside the echo
+// ring); an output port its latch; a DSP register the value, counting the writes queued
+// before it, unless writing it acts of itself. An ENDX write clears the flags, which changes
+// nothing exactly when ENDX reads 0 at its cycle: it is noted as a read that must give 0.
+// The other DSP writes are noted too, as reads of what they store: without the store log
+// every access catches the DSP up, and the rounds passed over must do so as far.
+SPC_HOT void Spc700::note_watched_write(uint16_t addr, uint8_t value) {
+    const unsigned reg = addr & 0x0F;
+    if (!SmpBus::in_io_page(addr) || bus_->ram()[addr] != value || bus_->in_echo_ring(addr) ||
+        (reg != 0x3 && (reg < 0x4 || reg > 0x7))) {
+        watch_spoiled_ = true;
+        return;
+    }
+    if (reg != 0x3) {
+        if (bus_->output_ports()[reg - 0x4] != value) watch_spoiled_ = true;
+        return;
+    }
+    const uint8_t dsp = bus_->dsp_address();
+    // Dropped, but without the store log it still catches the DSP up, which the rounds passed
+    // over would not do.
+    if (dsp >= 0x80) {
+        if (!logs_stores_) watch_spoiled_ = true;
+        return;
+    }
+    if (dsp != dsp_reg::kEndx && !bus_->dsp_write_changes_nothing(dsp, value)) {
+        watch_spoiled_ = true;
+        return;
+    }
+    note_dsp_access(dsp, dsp == dsp_reg::kEndx ? 0 : value);
+}
+
+SPC_HOT void Spc700::note_dsp_access(uint8_t reg, uint8_t value) {
+    WatchLog& log = *watch_log_;
+    if (log.count == WatchLog::kCapacity) {
+        watch_spoiled_ = true;
+        return;
+    }
+    log.reads[log.count++] = WatchedRead{true, reg, value, uint32_t(clock_ - watch_start_.clock)};
 }
 
 SPC_HOT void Spc700::finish_watch() {
@@ -88,41 +145,58 @@ SPC_HOT void Spc700::finish_watch() {
         const uint64_t round = clock_ - s.clock;
         uint64_t rounds = run_end_ > clock_ ? (run_end_ - clock_) / round : 0;
         const WatchLog& log = *watch_log_;
-        bool reads_dsp = false;
         for (int i = 0; i < log.count; ++i) {
             const WatchedRead& r = log.reads[i];
-            if (r.dsp)
-                reads_dsp = true;
-            else
-                rounds = rounds_before_count(r.index, r.offset, round, rounds);
+            if (!r.dsp) rounds = rounds_before_count(r.index, r.offset, round, rounds);
         }
-        if (reads_dsp) rounds = rounds_dsp_agrees(round, rounds);
+        rounds = rounds_dsp_agrees(round, rounds);
         clock_ += rounds * round;
         passed_over_ += rounds * round;
     }
     end_watch(idle);
 }
 
-// The DSP is run ahead read by read, in time order, as the rounds would read it; it would run
-// through that time anyway, and nothing else reaches it meanwhile. The rounds that follow run
-// for real and read again what this has read, so a sample may be run here only where the
-// round that reads it would have run it too: at its first DSP read. A later read that waits
-// for a sample ends the skip before that round, which then runs it itself.
+// The DSP is run ahead access by access, in time order, as the rounds would reach it; it
+// would run through that time anyway, and nothing else reaches it meanwhile. The rounds that
+// follow run for real and read again what this has read, and a read cannot look back past a
+// sample made for good: so once a round has read a register the DSP stores itself, a later
+// access that waits for a sample ends the skip before that round, which then runs it itself.
+// With the store log the other registers hold what was last written whenever they are read,
+// and reads of them run no sample: those need no look.
 SPC_HOT uint64_t Spc700::rounds_dsp_agrees(uint64_t round, uint64_t limit) {
     const WatchLog& log = *watch_log_;
+    int looks[WatchLog::kCapacity];
+    int count = 0;
+    for (int i = 0; i < log.count; ++i) {
+        const WatchedRead& r = log.reads[i];
+        if (r.dsp && (!logs_stores_ || dsp_reg::set_by_dsp(r.index))) looks[count++] = i;
+    }
+    // Stores that all left the stack as it was do so in every round.
+    const int stores = log.stack_moved ? log.stores : 0;
+    if (count == 0 && stores == 0) return limit;
     for (uint64_t n = 0; n < limit; ++n) {
         const uint64_t start = clock_ + n * round;
-        bool first = true;
-        for (int i = 0; i < log.count; ++i) {
-            const WatchedRead& r = log.reads[i];
-            if (!r.dsp) continue;
+        bool settled = false;  // a register the DSP stores has been read
+        int s = 0;
+        for (int k = 0; k < count; ++k) {
+            const WatchedRead& r = log.reads[looks[k]];
+            for (; s < stores && log.store_log[s].offset < r.offset; ++s)
+                replay_store(start, log.store_log[s]);
             const uint64_t at = start + r.offset;
-            if (!first && !bus_->dsp_ready_for(r.index, at)) return n;
-            first = false;
+            if (settled && !bus_->dsp_ready_for(r.index, at)) return n;
             if (bus_->dsp_value_at(r.index, at) != r.value) return n;
+            if (dsp_reg::set_by_dsp(r.index)) settled = true;
         }
+        for (; s < stores; ++s) replay_store(start, log.store_log[s]);
     }
     return limit;
+}
+
+// (A round cut short by a DSP access makes its stores up to there again when it runs: the same
+// values over themselves, which change nothing.)
+SPC_HOT void Spc700::replay_store(uint64_t round_start, const WatchedStore& store) {
+    if (logs_stores_) bus_->log_store(round_start + store.offset, store.addr, store.value);
+    bus_->ram()[store.addr] = store.value;
 }
 
 SPC_HOT uint64_t Spc700::rounds_before_count(uint8_t timer, uint32_t offset, uint64_t round,
@@ -135,7 +209,7 @@ SPC_HOT uint64_t Spc700::rounds_before_count(uint8_t timer, uint32_t offset, uin
 
 SPC_HOT void Spc700::end_watch(bool idle) {
     watching_ = false;
-    set_loop_hits(watch_head_b_, idle || watch_counter_moved_ ? 0 : kWatchBackOff);
+    loop_hits_[watch_head_] = idle || watch_counter_moved_ ? 0 : kWatchBackOff;
     load_bus_limits();
 }
 
@@ -199,14 +273,10 @@ SPC_HOT void Spc700::skip_move_poll() {
 }
 
 SPC_HOT bool Spc700::counted_loop_head(unsigned pc) {
-    if (pc == loop_head_a_) {
-        if (loop_hits_a_ + 1 == kWatchAfter) return false;
-        ++loop_hits_a_;
-        return true;
-    }
-    if (pc == loop_head_b_) {
-        if (loop_hits_b_ + 1 == kWatchAfter) return false;
-        ++loop_hits_b_;
+    for (int i = 0; i < kLoopHeads; ++i) {
+        if (pc != loop_heads_[i]) continue;
+        if (loop_hits_[i] + 1 == kWatchAfter) return false;
+        ++loop_hits_[i];
         return true;
     }
     return false;

@@ -97,11 +97,17 @@ bool Spc700::run_as() {
             note_watched_read_out(uint16_t(rs_addr), rs_v);            \
         }                                                              \
         static_cast<unsigned>(rs_v); })
+    // A watched round reads the free stack only where it stored first.
+#define PLAIN_READ(addr) ({                                                      \
+        const unsigned pr_addr = (addr);                                         \
+        if (watching && in_free_stack(pr_addr) && !watch_log_->has_stacked(pr_addr)) \
+            watch_spoiled_ = true;                                               \
+        static_cast<unsigned>(ram[pr_addr]); })
 #define READ(addr) ({                                                            \
         const unsigned rd_addr = (addr);                                         \
         ++clock;                                                                 \
         SPC_RARELY(tracing || (LINE(rd_addr) & SmpBus::kReadSlow))              \
-            ? READ_SLOW(rd_addr) : unsigned(ram[rd_addr]); })
+            ? READ_SLOW(rd_addr) : PLAIN_READ(rd_addr); })
     // The direct and stack pages hold the I/O registers and may hold echo: their accesses
     // are the same.
 #define READ_DP(addr) READ(addr)
@@ -129,12 +135,20 @@ bool Spc700::run_as() {
         for (int idle_i = 0; idle_i < (n); ++idle_i) IDLE(); \
     } while (0)
 #define DP(offset) (dpb | ((offset) & 0xFF))
-    // A watched round may rewrite memory only with the values already there, and of the
-    // I/O registers only the DSP address.
+    // A watched round may rewrite memory only with the values already there, outside where
+    // the DSP stores echo (which a store puts back), but for the free stack (see
+    // note_stack_store), and the I/O registers only as note_watched_write allows.
 #define WRITE_RAM(addr, value)                                          \
     do {                                                                \
         const unsigned wr_addr = (addr), wr_v = (value) & 0xFF;         \
-        if (watching && ram[wr_addr] != wr_v) watch_spoiled_ = true;    \
+        if (watching) {                                                 \
+            if (in_free_stack(wr_addr)) {                               \
+                clock_ = clock;                                         \
+                note_stack_store_out(uint16_t(wr_addr), uint8_t(wr_v)); \
+            } else if (ram[wr_addr] != wr_v || bus->in_echo_ring(uint16_t(wr_addr))) { \
+                watch_spoiled_ = true;                                  \
+            }                                                           \
+        }                                                               \
         if (logs) bus->log_store(clock, uint16_t(wr_addr), uint8_t(wr_v)); \
         ram[wr_addr] = uint8_t(wr_v);                                   \
     } while (0)
@@ -143,7 +157,10 @@ bool Spc700::run_as() {
 #define WRITE_SLOW(addr, value)                                    \
     do {                                                           \
         const unsigned ws_addr = (addr), ws_v = (value) & 0xFF;    \
-        if (watching && ws_addr != 0xF2) watch_spoiled_ = true;    \
+        if (watching && ws_addr != 0xF2) {                         \
+            clock_ = clock;                                        \
+            note_watched_write_out(uint16_t(ws_addr), uint8_t(ws_v)); \
+        }                                                          \
         if (ws_addr == kDspAddressPort && logs && !tracing) {      \
             bus->log_store(clock, kDspAddressPort, uint8_t(ws_v)); \
             ram[kDspAddressPort] = uint8_t(ws_v);                  \
@@ -192,7 +209,7 @@ bool Spc700::run_as() {
         ++clock;                                                            \
         sp = (sp + 1) & 0xFF;                                               \
         SPC_RARELY(tracing || (LINE(0x100 | sp) & SmpBus::kReadSlow))     \
-            ? READ_SLOW(0x100 | sp) : unsigned(ram[0x100 | sp]); })
+            ? READ_SLOW(0x100 | sp) : PLAIN_READ(0x100 | sp); })
 #define PUSH_PC()        \
     do {                 \
         PUSH(pc >> 8);   \
@@ -423,7 +440,7 @@ bool Spc700::run_as() {
                 LOAD();                                                     \
                 goto stopped;                                               \
             }                                                               \
-            if (watch_gives_up()) {                                         \
+            if (watch_gives_up(pc)) {                                       \
                 STORE();                                                    \
                 end_watch_out();                                            \
                 LOAD();                                                     \
@@ -1229,6 +1246,7 @@ stopped:
 #undef STORE
 #undef LOAD
 #undef READ_SLOW
+#undef PLAIN_READ
 #undef READ
 #undef READ_DP
 #undef FETCH
