@@ -240,8 +240,7 @@ inline void Dsp::count_queued(const QueuedWrite& w, int sign) {
 bool Dsp::changes_nothing(int addr, uint8_t value, uint8_t before) {
     // A KON write keys on whatever it holds, an ENDX write clears the flags; ENVX and OUTX
     // hold the voice's output rather than the value written.
-    const int column = addr & 0x0F;
-    return value == before && addr != kKon && addr != kEndx && column != kEnvx && column != kOutx;
+    return value == before && addr != kKon && !set_by_dsp(addr);
 }
 
 void Dsp::clear_queue() {

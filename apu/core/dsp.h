@@ -50,9 +50,7 @@ public:
     // Whether a read of `addr` (0..0x7F) would leave the DSP as it is, whenever it came: with
     // the log, one of any register but those the samples store to.
     bool reads_as_held(uint8_t addr) const {
-        const int column = addr & 0x0F;
-        return ram_log_ && column != dsp_reg::kEnvx && column != dsp_reg::kOutx &&
-               addr != dsp_reg::kEndx;
+        return ram_log_ && !dsp_reg::set_by_dsp(addr);
     }
     // Whether a read of `addr` at `cycle` would compute no sample for good first.
     bool ready_for(uint8_t addr, uint64_t cycle);
