@@ -132,7 +132,7 @@ private:
     // of samples is computed voice by voice (each voice for every sample, then the next),
     // then echo sample by sample.
     void run_samples(int64_t count);
-    static constexpr int kBatch = 64;  // samples computed voice by voice at most
+    static constexpr int kBatch = 512;  // samples computed voice by voice at most, 64 times n
     struct Batch;
     // Stores the batch's queued writes of voice `owner` (kVoices: the echo and output stage,
     // kVoices + 1: the key polling) from index `at` on that take effect up to sample k;
@@ -142,11 +142,14 @@ private:
     // (which stores to RAM): for a copy looking ahead.
     void run_sample_voices();
     struct VoiceShared;
-    // Key polling, the rate clock and noise of sample k of a batch.
-    [[gnu::always_inline]] inline void poll_keys_and_clocks(Batch& b, int k, int flg);
+    // Key polling on sample k of a batch, one that polls (every other sample does).
+    [[gnu::always_inline]] inline void poll_keys(Batch& b, int k);
     // The same over all n samples of a batch in which no voice sounds or is keyed on,
-    // leaving the per-sample keys, rates and noise unset (no voice reads them).
-    void advance_idle_clocks(Batch& b, int n, int flg);
+    // leaving the per-sample keys unset (no voice reads them).
+    void advance_idle_keys(Batch& b, int n);
+    // The rate clock and noise over the n samples of a batch; the noise of each sample is
+    // kept only while a voice plays it.
+    void advance_clocks(Batch& b, int n, int flg);
     // Voice i over samples [from, to) of a batch while it is silent and not keyed on; all
     // voices so, in a batch in which none sounds or is keyed on.
     [[gnu::always_inline]] inline void run_silent_voice(int i, Batch& b, int from, int to);
@@ -165,11 +168,19 @@ private:
     int run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
                    int header, DspEnvelope& envelope, int& position, uint32_t& peak,
                    int& envx, int& outx, bool& stale);
-    int advance_unheard(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
-                        int header, int env, int& position);
     template <bool Echoed>
-    int mix_settled(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
-                    int header, int env, int& position, uint32_t& peak, int& output);
+    int run_release(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
+                    int header, DspEnvelope& envelope, int& position, uint32_t& peak,
+                    int& envx, int& outx, bool& stale);
+    // Samples [k, stop) of a steady voice while its envelope holds at `env` (`to`: the end of
+    // its steady samples); false when it stopped being steady, before sample k.
+    bool advance_unheard(DspVoice& v, int i, const VoiceShared& s, Batch& b, int& k, int stop,
+                         int to, int& header, int env, int& position);
+    // Releasing: the envelope drops by 8 after each sample (the caller keeps it above 0).
+    template <bool Echoed, bool Releasing>
+    bool mix_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int& k, int stop, int to,
+                    int& header, int& env, int& position, int& highest, int& lowest,
+                    int& output);
     bool steady_header(const DspVoice& v, int i, const VoiceShared& s, Batch& b, int k, int to,
                        int& header);
     bool steady_step(DspVoice& v, int i, const VoiceShared& s, Batch& b, int& k, int to,

@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 
-#include "dsp_rate_clock.h"
 #include "dsp_voice.h"
 
 // The envelope's state, apart from the voice so that a loop can keep it in registers.
@@ -14,13 +13,13 @@ struct DspEnvelope {
 };
 
 // `env` is the level the step starts from (the stored level, or 0 after an end block or
-// soft reset); `at` is the rate clock on the sample of the step. Returns the level the step
-// stores when its rate fires: a step that leaves mode and hidden level as they were and
-// would store the level it started from changes nothing on any later sample either.
-// `rate_used` is the rate the step waited for.
+// soft reset); `fires(rate)` tells whether a rate steps on the sample of the step. Returns
+// the level the step stores when its rate fires: a step that leaves mode and hidden level as
+// they were and would store the level it started from changes nothing on any later sample
+// either. `rate_used` is the rate the step waited for.
+template <class Fires>
 [[gnu::always_inline]] inline int dsp_step_envelope(DspEnvelope& e, const DspVoice& v,
-                                                     const DspRateClock& rates,
-                                                     const DspRateClock::Counts& at, int env,
+                                                     const Fires& fires, int env,
                                                      int& rate_used) {
     const int adsr1 = v.adsr1;
     int data = v.adsr2;
@@ -31,7 +30,7 @@ struct DspEnvelope {
             env -= env >> 8;
             e.hidden = env;
             rate_used = data & 0x1F;
-            if (rates.fires(rate_used, at)) e.level = env;
+            if (fires(rate_used)) e.level = env;
             return env;
         }
         if (e.mode == EnvelopeMode::Decay) {
@@ -72,6 +71,6 @@ struct DspEnvelope {
         if (e.mode == EnvelopeMode::Attack) e.mode = EnvelopeMode::Decay;
     }
     rate_used = rate;
-    if (rates.fires(rate, at)) e.level = env;
+    if (fires(rate)) e.level = env;
     return env;
 }

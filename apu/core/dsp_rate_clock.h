@@ -16,16 +16,16 @@ public:
 
     // Once per sample, before anything reads a rate.
     void tick() {
-        step(1, 3);
-        step(2, 4);
-        step(3, 5);
+        step(1, kGroup[1]);
+        step(2, kGroup[2]);
+        step(3, kGroup[3]);
     }
 
     // n ticks at once, for a run of samples on which no rate is asked.
     void skip(uint32_t n) {
-        skip(1, 3, n);
-        skip(2, 4, n);
-        skip(3, 5, n);
+        skip(1, kGroup[1], n);
+        skip(2, kGroup[2], n);
+        skip(3, kGroup[3], n);
     }
 
     bool fires(unsigned rate) const { return fires(rate, count_); }
@@ -37,6 +37,27 @@ public:
     };
     Counts counts() const { return Counts{{count_[0], count_[1], count_[2], count_[3]}}; }
     bool fires(unsigned rate, const Counts& at) const { return fires(rate, at.count); }
+
+    // Which of 64 samples after `at` rate `rate` steps on: bit j for the sample of the
+    // (skipped + j + 1)-th tick. A rate steps once every period, so the counters before a
+    // run of samples answer for all of it.
+    uint64_t steps_after(unsigned rate, const Counts& at, uint32_t skipped = 0) const {
+        if (rate == 0) return 0;
+        const uint32_t c = at.count[family_[rate]];
+        const uint32_t group = kGroup[family_[rate]];
+        uint32_t next = c - 1;
+        if ((c & 7) == 0) next -= 8 - group;
+        // The ticks from the first one to the rate's next step: the counter's bits under the
+        // mask, read as groups and a place inside a group.
+        const uint32_t left = next & mask_[rate];
+        uint32_t first = (left >> 3) * group + (left & 7);
+        if (first < skipped) {
+            const uint32_t period = period_[rate];
+            first += (skipped - first + period - 1) / period * period;
+        }
+        first -= skipped;
+        return first < 64 ? step_pattern_[rate] << first : 0;
+    }
 
 private:
     bool fires(unsigned rate, const uint32_t* count) const {
@@ -58,8 +79,12 @@ private:
         count_[i] = uint32_t(t / group) << 3 | uint32_t(t % group);
     }
 
+    static constexpr uint8_t kGroup[4] = {2, 3, 4, 5};  // samples a family's group counts
+
     // count_[0] never moves; rate 0 reads it and never fires.
     uint32_t count_[4];
     uint8_t family_[32];
     uint32_t mask_[32];
+    uint64_t step_pattern_[32];  // a bit every period from bit 0 (none for rate 0)
+    uint16_t period_[32];
 };

@@ -49,16 +49,44 @@ struct Dsp::Batch {
     int keys_any;    // voices keyed on or off on some sample
     uint8_t key_on[kBatch];   // KON and KOFF as acted on, 0 off the polling samples
     uint8_t key_off[kBatch];
-    int16_t noise[kBatch];
-    DspRateClock::Counts rates[kBatch];
+    int16_t noise[kBatch];  // set only while a voice plays noise
     int32_t sums[kBatch][4];  // main left/right, echo left/right
+
+    // The rate clock before the batch's first sample, and which samples each rate steps on
+    // (bit k % 64 of word k / 64 for sample k), worked out when a voice first asks.
+    static constexpr int kWords = kBatch / 64;
+    DspRateClock::Counts rates_before;
+    uint32_t steps_known;
+    uint64_t rate_steps[32][kWords];
+    const uint64_t* steps(const DspRateClock& clock, unsigned rate) {
+        if (!((steps_known >> rate) & 1)) {
+            for (int w = 0; w < kWords; ++w)
+                rate_steps[rate][w] = clock.steps_after(rate, rates_before, 64u * w);
+            steps_known |= 1u << rate;
+        }
+        return rate_steps[rate];
+    }
+    bool steps_on(const DspRateClock& clock, unsigned rate, int k) {
+        return (steps(clock, rate)[k >> 6] >> (k & 63)) & 1;
+    }
+    // The first sample after k (-1 or more) on which `rate` steps, or kBatch.
+    int next_step(const DspRateClock& clock, unsigned rate, int k) {
+        const uint64_t* words = steps(clock, rate);
+        const int after = k + 1;
+        for (int w = after >> 6; w < kWords; ++w) {
+            const uint64_t bits =
+                w == after >> 6 ? words[w] >> (after & 63) << (after & 63) : words[w];
+            if (bits) return w * 64 + __builtin_ctzll(bits);
+        }
+        return kBatch;
+    }
 
     // Queued writes that take effect inside the batch, for each voice, (kOutput) the echo
     // stage and (kKeys) the key polling: in the order of their samples k, and in the queue's
     // order at one sample.
     static constexpr int kOutput = kVoices, kKeys = kVoices + 1;
     struct Write {
-        uint8_t k;
+        uint16_t k;
         uint8_t addr;
         uint8_t value;
     };
@@ -99,18 +127,30 @@ struct Dsp::Batch {
 
 namespace {
 
-// A voice's output after its volumes, into one sample's main and echo sums. Four scalar
-// additions: SSE2 has no 32-bit multiply, and the vector form the compiler builds for it
-// costs twice the instructions.
+// A voice's output after its volumes, into one sample's main and echo sums. Scalar
+// additions straight into memory: SSE2 has no 32-bit multiply, and the vector forms the
+// compiler builds for the products or for the sums cost more instructions.
 template <bool Echoed>
 [[gnu::always_inline]] inline void mix_into(int32_t* sum, int left, int right) {
     asm("" : "+r"(left), "+r"(right));  // keeps the products out of vector registers
     sum[0] += left;
+    asm("" : "+m"(sum[0]));  // and each sum apart from its neighbours
     sum[1] += right;
     if (Echoed) {
+        asm("" : "+m"(sum[1]));
         sum[2] += left;
+        asm("" : "+m"(sum[2]));
         sum[3] += right;
     }
+}
+
+// The first n sums of a batch to 0 in a loop of stores, which the compiler is told not to
+// turn into the library's memset: for a few KB that runs a string instruction, costing
+// more than the stores under a profiler that counts each of its steps.
+[[gnu::noinline, gnu::optimize("no-tree-loop-distribute-patterns")]] void clear_sums(
+    int32_t (*sums)[4], int n) {
+    for (int k = 0; k < n; ++k)
+        for (int c = 0; c < 4; ++c) sums[k][c] = 0;
 }
 
 // The noise generator's 15-bit shift register one step on.
@@ -155,26 +195,37 @@ void Dsp::run_sample_voices() {
         run_batch<false>(1, false);
 }
 
-inline void Dsp::poll_keys_and_clocks(Batch& b, int k, int flg) {
-    key_sample_ = !key_sample_;
-    b.key_on[k] = b.key_off[k] = 0;
-    if (key_sample_) {
-        key_on_pending_ &= ~key_on_;
-        key_on_ = key_on_pending_;
-        key_off_ = regs_[kKoff];
-        b.key_on[k] = static_cast<uint8_t>(key_on_);
-        b.key_off[k] = static_cast<uint8_t>(key_off_);
-        b.key_on_any |= key_on_;
-        b.keys_any |= key_on_ | key_off_;
-    }
-    rates_.tick();
-    if (rates_.fires(flg & 0x1F)) noise_ = next_noise(noise_);
-    b.noise[k] = static_cast<int16_t>(noise_ * 2);
-    b.rates[k] = rates_.counts();
-    for (int c = 0; c < 4; ++c) b.sums[k][c] = 0;
+inline void Dsp::poll_keys(Batch& b, int k) {
+    key_on_pending_ &= ~key_on_;
+    key_on_ = key_on_pending_;
+    key_off_ = regs_[kKoff];
+    b.key_on[k] = static_cast<uint8_t>(key_on_);
+    b.key_off[k] = static_cast<uint8_t>(key_off_);
+    b.key_on_any |= key_on_;
+    b.keys_any |= key_on_ | key_off_;
 }
 
-void Dsp::advance_idle_clocks(Batch& b, int n, int flg) {
+void Dsp::advance_clocks(Batch& b, int n, int flg) {
+    b.rates_before = rates_.counts();
+    b.steps_known = 0;
+    rates_.skip(static_cast<uint32_t>(n));
+    for (int from = 0; from < n; from += 64) {
+        uint64_t steps =
+            rates_.steps_after(flg & 0x1F, b.rates_before, static_cast<uint32_t>(from));
+        const int count = std::min(64, n - from);
+        if (count < 64) steps &= (uint64_t(1) << count) - 1;
+        if (regs_[kNon]) {
+            for (int j = 0; j < count; ++j) {
+                if ((steps >> j) & 1) noise_ = next_noise(noise_);
+                b.noise[from + j] = static_cast<int16_t>(noise_ * 2);
+            }
+        } else {
+            for (; steps; steps &= steps - 1) noise_ = next_noise(noise_);
+        }
+    }
+}
+
+void Dsp::advance_idle_keys(Batch& b, int n) {
     // Every other sample polls the keys: with none pending, each poll leaves KON acted on as
     // nothing and takes KOFF as the register holds it (no key write falls in the batch).
     if ((n + !key_sample_) / 2 > 0) {
@@ -183,16 +234,6 @@ void Dsp::advance_idle_clocks(Batch& b, int n, int flg) {
         b.keys_any |= key_off_;
     }
     key_sample_ ^= (n & 1) != 0;
-    const unsigned noise_rate = flg & 0x1F;
-    if (noise_rate == 0) {  // the noise never steps
-        rates_.skip(static_cast<uint32_t>(n));
-    } else {
-        for (int k = 0; k < n; ++k) {
-            rates_.tick();
-            if (rates_.fires(noise_rate)) noise_ = next_noise(noise_);
-        }
-    }
-    std::memset(b.sums, 0, sizeof b.sums[0] * n);
 }
 
 // A released voice at zero level makes no sound and does not move; unless it is being
@@ -224,7 +265,7 @@ void Dsp::run_batch(int n, bool echo) {
         // It reaches the samples due after it.
         const int64_t k = (w.due - next_due_) / 32 + 1;
         if (k >= n) continue;
-        const Batch::Write write{static_cast<uint8_t>(k), w.addr, w.value};
+        const Batch::Write write{static_cast<uint16_t>(k), w.addr, w.value};
         if (scope == WriteScope::Voice)
             b.add_write(w.addr >> 4, write);
         else if (scope == WriteScope::Output)
@@ -238,8 +279,17 @@ void Dsp::run_batch(int n, bool echo) {
     // With no voice sounding and none keyed on over the batch, the voices read none of the
     // per-sample keys, rates and noise: only the state the polling leaves behind moves on.
     const bool idle = !active_ && !key_on_pending_ && !b.write_count[Batch::kKeys];
-    if (idle) advance_idle_clocks(b, n, flg);
-    // The polling runs in stretches between the key writes, so that no call breaks the loop.
+    advance_clocks(b, n, flg);
+    clear_sums(b.sums, n);
+    if (idle) {
+        advance_idle_keys(b, n);
+    } else {
+        // The samples between the polls act on no key.
+        std::memset(b.key_on, 0, sizeof b.key_on);
+        std::memset(b.key_off, 0, sizeof b.key_off);
+    }
+    // The polling runs in stretches between the key writes, so that no call breaks the loop;
+    // key_sample_ tells whether the last sample polled.
     int key_write = 0;  // the key polling's next write
     for (int k = idle ? n : 0; k < n;) {
         const int stretch_end = std::min(n, b.write_sample(Batch::kKeys, key_write));
@@ -247,7 +297,10 @@ void Dsp::run_batch(int n, bool echo) {
             key_write = store_batch_writes(b, Batch::kKeys, key_write, k);
             continue;
         }
-        for (; k < stretch_end; ++k) poll_keys_and_clocks(b, k, flg);
+        if (key_sample_) ++k;
+        for (; k < stretch_end; k += 2) poll_keys(b, k);
+        key_sample_ = k > stretch_end;
+        k = stretch_end;
     }
 
     VoiceShared s;
@@ -322,8 +375,7 @@ void Dsp::run_batch(int n, bool echo) {
             stale_outx_ = saved.stale_outx;
             std::memcpy(unheard_, saved.unheard, sizeof unheard_);
             std::memcpy(endx_set_due_, saved.endx_set_due, sizeof endx_set_due_);
-            for (int k = 0; k < n; ++k)
-                for (int c = 0; c < 4; ++c) b.sums[k][c] = 0;
+            clear_sums(b.sums, n);
             echo_overlap_wait_ = 16;
             b.guard = false;
             batched = false;
@@ -516,7 +568,10 @@ template <bool Plain>
         } else if (header_logged) {
             block_header = ram_at_cycle(header_addr, due + dsp_ram_timing::header_tick(i));
         }
-        if (steady && v.kon_delay == 0 && e.mode != EnvelopeMode::Release && !header_logged &&
+        // A heard voice's release goes on there while it leaves the voice sounding.
+        const bool release_steady = !unheard && e.level > 8;
+        if (steady && v.kon_delay == 0 && (e.mode != EnvelopeMode::Release || release_steady) &&
+            !header_logged &&
             (block_header & s.end_mask) != s.end_value) {
             int stop = std::min(to, next_write);
             if (b.keys_any & bit)
@@ -526,10 +581,12 @@ template <bool Plain>
                         break;
                     }
             if (stop > k) {
-                auto steady_run = unheard ? (echoed ? &Dsp::run_steady<true, true>
-                                                    : &Dsp::run_steady<true, false>)
-                                          : (echoed ? &Dsp::run_steady<false, true>
-                                                    : &Dsp::run_steady<false, false>);
+                auto steady_run = e.mode == EnvelopeMode::Release
+                                      ? (echoed ? &Dsp::run_release<true> : &Dsp::run_release<false>)
+                                  : unheard ? (echoed ? &Dsp::run_steady<true, true>
+                                                      : &Dsp::run_steady<true, false>)
+                                            : (echoed ? &Dsp::run_steady<false, true>
+                                                      : &Dsp::run_steady<false, false>);
                 k = (this->*steady_run)(v, i, s, b, k, stop, block_header, e, position, peak,
                                         envx, outx, stale);
                 if (k >= to) break;
@@ -613,7 +670,9 @@ template <bool Plain>
                 e.level = env;
             } else {
                 int rate_used;
-                dsp_step_envelope(e, v, rates_, b.rates[k], env, rate_used);
+                dsp_step_envelope(
+                    e, v, [&](unsigned rate) { return b.steps_on(rates_, rate, k); }, env,
+                    rate_used);
             }
         }
 
@@ -685,20 +744,35 @@ int Dsp::run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from
     int env = e.level;
     int output = 0;
     int k = from;
-    // Once a step changes nothing, none will before the registers change.
-    bool settled = false;
-    bool quiet = false;
     int rate = 0;
+    // After a step that leaves mode and hidden level as they were, only the next sample its
+    // rate fires on can change the envelope; none can once such a step would store the level
+    // it started from. The envelope holds over the samples before this one. The hidden level
+    // is made from level and mode alone but on the bent line, which reads it: elsewhere a
+    // step that keeps level and mode leaves the next one nothing new to make.
+    int hold_until = from;
+    const bool reads_hidden = !(v.adsr1 & 0x80) && (v.gain >> 5) == 7;
+    {
+        // Held already if a step that does not fire would leave the envelope as it is.
+        DspEnvelope probe = e;
+        const int stored = dsp_step_envelope(
+            probe, v, [](unsigned) { return false; }, e.level, rate);
+        if (probe.mode == e.mode && probe.hidden == e.hidden)
+            hold_until = stored == e.level ? to : b.next_step(rates_, rate, from - 1);
+    }
     while (k < to) {
-        if (settled) {
+        if (k < hold_until) {
+            const int stop = std::min(to, hold_until);
+            bool steady;
             if (unheard) {
-                k = advance_unheard(v, i, s, b, k, to, header, env, position);
+                steady = advance_unheard(v, i, s, b, k, stop, to, header, env, position);
                 last_taps = -1;  // kept there
-            } else if (echoed)
-                k = mix_settled<true>(v, i, s, b, k, to, header, env, position, peak, output);
-            else
-                k = mix_settled<false>(v, i, s, b, k, to, header, env, position, peak, output);
-            break;
+            } else {
+                steady = mix_steady<echoed, false>(v, i, s, b, k, stop, to, header, env,
+                                                   position, highest, lowest, output);
+            }
+            if (!steady) break;
+            continue;
         }
         env = e.level;
         const int taps_at = v.write_pos + (position >> 12);
@@ -714,14 +788,12 @@ int Dsp::run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from
             highest = std::max(highest, output);
             lowest = std::min(lowest, output);
         }
-        // While a step that does not fire leaves mode and hidden level as they were, only the
-        // samples its rate fires on can change the envelope.
-        if (!quiet || rates_.fires(rate, b.rates[k])) {
-            const DspEnvelope before = e;
-            const int stored = dsp_step_envelope(e, v, rates_, b.rates[k], env, rate);
-            quiet = e.level == before.level && e.mode == before.mode && e.hidden == before.hidden;
-            settled = quiet && stored == before.level;
-        }
+        const DspEnvelope before = e;
+        const int stored = dsp_step_envelope(
+            e, v, [&](unsigned r) { return b.steps_on(rates_, r, k); }, env, rate);
+        if (e.level == before.level && e.mode == before.mode &&
+            (e.hidden == before.hidden || !reads_hidden))
+            hold_until = stored == before.level ? to : b.next_step(rates_, rate, k);
 
         if (!steady_step(v, i, s, b, k, to, pitch, header, position)) break;
     }
@@ -742,21 +814,45 @@ int Dsp::run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from
     return k;
 }
 
-// The same for an unheard voice whose envelope no longer moves: only its position and its
-// BRR groups go on, and the inputs of its last output are kept for OUTX.
-int Dsp::advance_unheard(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
-                         int header, int env, int& position_io) {
+// A heard steady voice while it releases: its level drops by 8 a sample. The samples here
+// leave it above 0; the caller takes the one that silences the voice.
+template <bool Echoed>
+int Dsp::run_release(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
+                     int header, DspEnvelope& envelope, int& position, uint32_t& peak,
+                     int& envx, int& outx, bool& stale) {
+    int level = envelope.level;
+    int highest = 0, lowest = 0, output = 0;
+    int k = from;
+    mix_steady<Echoed, true>(v, i, s, b, k, std::min(to, from + (level - 1) / 8), to, header,
+                             level, position, highest, lowest, output);
+    envelope.level = level;
+    envx = (level + 8) >> 4;  // the level the last sample played at
+    outx = (output >> 8) & 0xFF;
+    stale = false;
+    peak = std::max({peak, static_cast<uint32_t>(highest), static_cast<uint32_t>(-lowest)});
+    return k;
+}
+
+// The same for an unheard voice while its envelope holds: only its position and its BRR
+// groups go on, and the inputs of its last output are kept for OUTX.
+bool Dsp::advance_unheard(DspVoice& v, int i, const VoiceShared& s, Batch& b, int& k_io,
+                          int stop, int to, int& header, int env, int& position_io) {
     const int pitch = v.pitch;
     int position = position_io;
     int taps_at = 0;
     int last_position = position;
+    const int from = k_io;
     int k = from;
-    while (k < to) {
+    bool steady = true;
+    while (k < stop) {
         last_position = position;
         taps_at = v.write_pos + (position >> 12);
         // The group lands behind the taps just read (they start four samples or more past
         // write_pos), so they stay as they were for OUTX.
-        if (!steady_step(v, i, s, b, k, to, pitch, header, position)) break;
+        if (!steady_step(v, i, s, b, k, to, pitch, header, position)) {
+            steady = false;
+            break;
+        }
     }
     if (k > from && env) {
         UnheardOutput& u = unheard_[i];
@@ -766,7 +862,8 @@ int Dsp::advance_unheard(DspVoice& v, int i, const VoiceShared& s, Batch& b, int
         u.exact = false;
     }
     position_io = position;
-    return k;
+    k_io = k;
+    return steady;
 }
 
 // The next BRR group of voice i, read as sample k of the batch reads it; true when the voice
@@ -801,30 +898,52 @@ bool Dsp::steady_header(const DspVoice& v, int i, const VoiceShared& s, Batch& b
     return (header & s.end_mask) != s.end_value;
 }
 
-// A heard steady voice whose envelope has settled: interpolation, mixing and position.
-template <bool Echoed>
-int Dsp::mix_settled(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
-                     int header, int env, int& position_io, uint32_t& peak, int& output_io) {
+// A heard steady voice while its envelope holds, or releasing: interpolation, mixing and
+// position.
+template <bool Echoed, bool Releasing>
+bool Dsp::mix_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int& k_io, int stop,
+                     int to, int& header, int& env, int& position_io, int& highest_io,
+                     int& lowest_io, int& output_io) {
     const int pitch = v.pitch;
     const int volume_left = v.volume_left;
     const int volume_right = v.volume_right;
     int position = position_io;
     int output = output_io;
-    int highest = 0, lowest = 0;
-    int k = from;
-    while (k < to) {
-        const int16_t* taps_in = &v.decoded[v.write_pos + (position >> 12)];
-        output = ((dsp_gauss_sum(taps_in, dsp_tables::kGaussTaps[(position >> 4) & 0xFF]) >> 11) *
-                  env) >> 11;
-        mix_into<Echoed>(b.sums[k], output * volume_left, output * volume_right);
-        highest = std::max(highest, output);
-        lowest = std::min(lowest, output);
-        if (!steady_step(v, i, s, b, k, to, pitch, header, position)) break;
+    int highest = highest_io, lowest = lowest_io;
+    int k = k_io;
+    bool steady = true;
+    while (k < stop) {
+        // Until a sample reads past its group, only the pitch moves the position: these
+        // samples need none of the step's tests.
+        const int16_t* const decoded = &v.decoded[v.write_pos];
+        int32_t (*sum)[4] = &b.sums[k];
+        int32_t (*const last)[4] = &b.sums[stop - 1];
+        auto mix_sample = [&] {
+            output = ((dsp_gauss_sum(decoded + (position >> 12),
+                                     dsp_tables::kGaussTaps[(position >> 4) & 0xFF]) >> 11) *
+                      env) >> 11;
+            mix_into<Echoed>(*sum, output * volume_left, output * volume_right);
+            highest = std::max(highest, output);
+            lowest = std::min(lowest, output);
+            if (Releasing) env -= 8;
+        };
+        for (; position < 0x4000 && sum != last; ++sum) {
+            mix_sample();
+            position += pitch;
+        }
+        mix_sample();
+        k = static_cast<int>(sum - b.sums);
+        if (!steady_step(v, i, s, b, k, to, pitch, header, position)) {
+            steady = false;
+            break;
+        }
     }
-    peak = std::max({peak, static_cast<uint32_t>(highest), static_cast<uint32_t>(-lowest)});
+    highest_io = highest;
+    lowest_io = lowest;
     position_io = position;
     output_io = output;
-    return k;
+    k_io = k;
+    return steady;
 }
 
 template <bool Plain>

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dsp_envelope.h"
+#include "dsp_rate_clock.h"
 
 namespace {
 
@@ -106,7 +107,8 @@ TEST(DspEnvelopeStep, MatchesTheChipInEveryModeAndAtTheTurningLevels) {
                     const int stored_before = 0x123;
                     DspEnvelope e{mode, stored_before, hidden};
                     int rate_used = -1;
-                    const int level = dsp_step_envelope(e, v, clock, at, env, rate_used);
+                    const int level = dsp_step_envelope(
+                        e, v, [&](unsigned rate) { return clock.fires(rate, at); }, env, rate_used);
 
                     const Expected x = model_step(regs.adsr1, regs.adsr2, regs.gain, mode, env, hidden);
                     SCOPED_TRACE(testing::Message()

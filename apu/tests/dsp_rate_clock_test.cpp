@@ -91,4 +91,33 @@ TEST(DspRateClock, SkippingTicksLeavesTheCountersAsTickingDoes) {
     }
 }
 
+TEST(DspRateClock, StepsAheadListTheSamplesEachRateStepsOn) {
+    // From every phase of a full cycle of all periods (and into the next, where the slowest
+    // rates' counters wrap), the next 64 samples of each rate, and (from every fifth phase)
+    // windows of 64 further on.
+    const uint32_t later_windows[] = {64, 128, 192, 1000, 2047};
+    DspRateClock clock;
+    for (long ticks = 0; ticks <= 30720 + 2048; ++ticks) {
+        if (ticks > 0) clock.tick();
+        const DspRateClock::Counts at = clock.counts();
+        for (int rate = 0; rate < 32; ++rate) {
+            auto model = [&](uint32_t skipped) {
+                uint64_t bits = 0;
+                for (int j = 0; j < 64; ++j)
+                    if (model_fires(rate, ticks + skipped + j + 1)) bits |= uint64_t(1) << j;
+                return bits;
+            };
+            ASSERT_EQ(clock.steps_after(rate, at), model(0))
+                << "rate " << rate << " after " << ticks << " ticks";
+            if (ticks % 5 == 0) {
+                for (uint32_t skipped : later_windows) {
+                    ASSERT_EQ(clock.steps_after(rate, at, skipped), model(skipped))
+                        << "rate " << rate << " after " << ticks << " ticks, " << skipped
+                        << " skipped";
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
