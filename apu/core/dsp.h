@@ -177,6 +177,11 @@ private:
     template <bool IdealPrediction>
     [[gnu::noinline]] bool next_group(DspVoice& v, int i, const VoiceShared& s, Batch& b, int k,
                                       int header);
+    [[gnu::noinline]] bool next_groups(DspVoice& v, int i, const VoiceShared& s, Batch& b, int k,
+                                       int header, int reach);
+    bool take_group(DspVoice& v, int i, const VoiceShared& s, Batch& b, int k, int header);
+    [[gnu::noinline]] void left_end_group(const DspVoice& v, int i, const VoiceShared& s,
+                                          Batch& b, int k);
     // A voice's output from its four interpolation inputs and the envelope.
     template <bool Plain>
     int interpolate(const int16_t* in, int frac, int bit, const VoiceShared& s, int env,

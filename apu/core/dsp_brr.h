@@ -2,6 +2,7 @@
 // sixteen 4-bit samples, decoded four at a time into the voice's history.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "brr_ideal_prediction.h"
 #include "dsp_arithmetic.h"
@@ -117,6 +118,93 @@ template <int FILTER>
     return left_end_block(v, header);
 }
 
+// The byte pair of group g of a run (see decode_run), the first byte in the high half.
+inline int group_data(const uint8_t* bytes, int g) { return bytes[2 * g] << 8 | bytes[2 * g + 1]; }
+
+// A run of `groups` groups of one block, decoded as the chip does sample by sample; for the
+// rare runs where an output leaves the 15-bit range.
+template <int FILTER>
+[[gnu::noinline, gnu::cold]] void decode_run_clamped(int16_t* out, const uint8_t* bytes,
+                                                     int groups, int range, int last, int older) {
+    for (int g = 0; g < groups; ++g) {
+        const Scale scale = scale_of(group_data(bytes, g), range);
+        for (int i = 0; i < 4; ++i) {
+            const int16_t stored =
+                static_cast<int16_t>(clamp16(scaled(scale, i) + predict<FILTER>(last, older)) * 2);
+            out[4 * g + i] = stored;
+            older = last;
+            last = stored >> 1;
+        }
+    }
+}
+
+// `groups` groups (1..4) of one block in a row, as decode_group makes them: from their byte
+// pairs `bytes` (eight readable), after the 15-bit outputs `last` and `older`, into `out`
+// once, doubled.
+template <int FILTER>
+[[gnu::noinline]] void decode_run(int16_t* out, const uint8_t* bytes, int groups, int range,
+                                  int last, int older) {
+#ifdef DSP_SSE2
+    // All sixteen nybbles scaled at once: each byte's high nybble, then its low one, moved to
+    // the top of a 32-bit lane and shifted as scale_of says.
+    const int first_last = last, first_older = older;
+    const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i top = _mm_set1_epi8(static_cast<char>(0xF0));
+    const __m128i nybbles =
+        _mm_unpacklo_epi8(_mm_and_si128(x, top), _mm_and_si128(_mm_slli_epi16(x, 4), top));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i first = _mm_unpacklo_epi8(zero, nybbles);
+    const __m128i second = _mm_unpackhi_epi8(zero, nybbles);
+    const Scale scale = scale_of(0xFFFF, range);  // the mask and shift alone
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(scale.bits | 0xFFFF));
+    const __m128i shift = _mm_cvtsi32_si128(scale.shift);
+    __m128i lanes[4] = {_mm_unpacklo_epi16(zero, first), _mm_unpackhi_epi16(zero, first),
+                        _mm_unpacklo_epi16(zero, second), _mm_unpackhi_epi16(zero, second)};
+    for (__m128i& lane : lanes) lane = _mm_sra_epi32(_mm_and_si128(lane, mask), shift);
+    if (FILTER != 0) {
+        alignas(16) int32_t values[16];
+        for (int g = 0; g < 4; ++g) _mm_store_si128(reinterpret_cast<__m128i*>(values) + g, lanes[g]);
+        for (int g = 0; g < groups; ++g)
+            for (int i = 0; i < 4; ++i) {
+                const int s = values[4 * g + i] + predict<FILTER>(last, older);
+                values[4 * g + i] = s;
+                older = last;
+                last = s;
+            }
+        // Every output inside the 15-bit range: the usual case, where nothing clamped.
+        __m128i outside = zero;
+        for (int g = 0; g < groups; ++g) {
+            lanes[g] = _mm_load_si128(reinterpret_cast<const __m128i*>(values) + g);
+            outside = _mm_or_si128(outside, _mm_add_epi32(lanes[g], _mm_set1_epi32(0x4000)));
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(outside, 15), zero)) != 0xFFFF) {
+            decode_run_clamped<FILTER>(out, bytes, groups, range, first_last, first_older);
+            return;
+        }
+    }
+    for (int g = 0; g < groups; ++g) {
+        const __m128i packed = _mm_packs_epi32(lanes[g], lanes[g]);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * g), _mm_add_epi16(packed, packed));
+    }
+#else
+    const int first_last = last, first_older = older;
+    uint32_t outside = 0;
+    for (int g = 0; g < groups; ++g) {
+        const Scale scale = scale_of(group_data(bytes, g), range);
+        for (int i = 0; i < 4; ++i) {
+            int s = scaled(scale, i);
+            if (FILTER != 0) s += predict<FILTER>(last, older);
+            outside |= static_cast<uint32_t>(s + 0x4000);
+            out[4 * g + i] = static_cast<int16_t>(s * 2);
+            older = last;
+            last = s;
+        }
+    }
+    if (FILTER != 0 && (outside & ~0x7FFFu))
+        decode_run_clamped<FILTER>(out, bytes, groups, range, first_last, first_older);
+#endif
+}
+
 }  // namespace dsp_brr_detail
 
 // Decodes the next four samples of the voice's BRR block from `data`, its next two bytes
@@ -150,4 +238,33 @@ bool dsp_decode_brr_group(DspVoice& v, const uint8_t* ram, int header) {
     const uint16_t at = static_cast<uint16_t>(v.brr_addr + v.brr_offset);
     return dsp_decode_brr_group<IdealPrediction>(v, ram[at] << 8 | ram[static_cast<uint16_t>(at + 1)],
                                                  header);
+}
+
+// Decodes the voice's next `groups` groups (1..4, those left in its block at most) before
+// their turn, from their byte pairs `bytes` (eight readable), for dsp_take_brr_group to take
+// one at a time. Only for the hardware's decoder.
+inline void dsp_decode_brr_ahead(DspVoice& v, const uint8_t* bytes, int groups, int header) {
+    using namespace dsp_brr_detail;
+    int16_t* out = &v.ahead[DspVoice::kAhead - 4 * groups];
+    const int16_t* history = &v.decoded[v.write_pos + DspVoice::kHistory - 2];
+    const int last = history[1] >> 1, older = history[0] >> 1;
+    const int range = header >> 4;
+    switch ((header >> 2) & 3) {
+    case 0: decode_run<0>(out, bytes, groups, range, last, older); break;
+    case 1: decode_run<1>(out, bytes, groups, range, last, older); break;
+    case 2: decode_run<2>(out, bytes, groups, range, last, older); break;
+    default: decode_run<3>(out, bytes, groups, range, last, older); break;
+    }
+    v.ahead_groups = groups;
+}
+
+// The next group decoded ahead, taken as dsp_decode_brr_group would have decoded it then.
+[[gnu::always_inline]] inline bool dsp_take_brr_group(DspVoice& v, int header) {
+    using namespace dsp_brr_detail;
+    const int16_t* group = &v.ahead[DspVoice::kAhead - 4 * v.ahead_groups];
+    --v.ahead_groups;
+    int16_t* out = advance_group(v);
+    std::memcpy(out, group, 4 * sizeof(int16_t));
+    std::memcpy(out + DspVoice::kHistory, group, 4 * sizeof(int16_t));
+    return left_end_block(v, header);
 }
