@@ -155,37 +155,52 @@ template <int FILTER>
     const __m128i zero = _mm_setzero_si128();
     const __m128i first = _mm_unpacklo_epi8(zero, nybbles);
     const __m128i second = _mm_unpackhi_epi8(zero, nybbles);
-    const Scale scale = scale_of(0xFFFF, range);  // the mask and shift alone
-    const __m128i mask = _mm_set1_epi32(static_cast<int>(scale.bits | 0xFFFF));
-    const __m128i shift = _mm_cvtsi32_si128(scale.shift);
-    __m128i lanes[4] = {_mm_unpacklo_epi16(zero, first), _mm_unpackhi_epi16(zero, first),
-                        _mm_unpacklo_epi16(zero, second), _mm_unpackhi_epi16(zero, second)};
-    for (__m128i& lane : lanes) lane = _mm_sra_epi32(_mm_and_si128(lane, mask), shift);
-    if (FILTER != 0) {
-        alignas(16) int32_t values[16];
-        for (int g = 0; g < 4; ++g) _mm_store_si128(reinterpret_cast<__m128i*>(values) + g, lanes[g]);
-        for (int g = 0; g < groups; ++g)
-            for (int i = 0; i < 4; ++i) {
-                const int s = values[4 * g + i] + predict<FILTER>(last, older);
-                values[4 * g + i] = s;
-                older = last;
-                last = s;
-            }
-        // Every output inside the 15-bit range: the usual case, where nothing clamped.
-        __m128i outside = zero;
-        for (int g = 0; g < groups; ++g) {
-            lanes[g] = _mm_load_si128(reinterpret_cast<const __m128i*>(values) + g);
-            outside = _mm_or_si128(outside, _mm_add_epi32(lanes[g], _mm_set1_epi32(0x4000)));
-        }
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(outside, 15), zero)) != 0xFFFF) {
-            decode_run_clamped<FILTER>(out, bytes, groups, range, first_last, first_older);
-            return;
-        }
-    }
-    for (int g = 0; g < groups; ++g) {
-        const __m128i packed = _mm_packs_epi32(lanes[g], lanes[g]);
+    const Scale all_ones = scale_of(0xFFFF, range);  // the mask and shift alone
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(all_ones.bits | 0xFFFF));
+    const __m128i shift = _mm_cvtsi32_si128(all_ones.shift);
+    auto scale = [&](__m128i lane) { return _mm_sra_epi32(_mm_and_si128(lane, mask), shift); };
+    const __m128i lanes0 = scale(_mm_unpacklo_epi16(zero, first));
+    const __m128i lanes1 = scale(_mm_unpackhi_epi16(zero, first));
+    const __m128i lanes2 = scale(_mm_unpacklo_epi16(zero, second));
+    const __m128i lanes3 = scale(_mm_unpackhi_epi16(zero, second));
+    // Group g's four outputs, 15-bit in 32-bit lanes, doubled into `out`.
+    auto store_group = [out](int g, __m128i lane) {
+        const __m128i packed = _mm_packs_epi32(lane, lane);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * g), _mm_add_epi16(packed, packed));
+    };
+    if (FILTER == 0) {
+        store_group(0, lanes0);
+        if (groups > 1) store_group(1, lanes1);
+        if (groups > 2) store_group(2, lanes2);
+        if (groups > 3) store_group(3, lanes3);
+        return;
     }
+    alignas(16) int32_t values[16];
+    __m128i* results = reinterpret_cast<__m128i*>(values);
+    _mm_store_si128(results, lanes0);
+    _mm_store_si128(results + 1, lanes1);
+    _mm_store_si128(results + 2, lanes2);
+    _mm_store_si128(results + 3, lanes3);
+    // A serial chain, one sample after the other through memory: the barriers keep the
+    // compiler from moving each value between vector and scalar registers instead.
+    asm("" : : "r"(values) : "memory");
+    for (int g = 0; g < groups; ++g)
+        for (int i = 0; i < 4; ++i) {
+            const int s = values[4 * g + i] + predict<FILTER>(last, older);
+            values[4 * g + i] = s;
+            older = last;
+            last = s;
+        }
+    asm("" : : "r"(values) : "memory");
+    // Every output inside the 15-bit range: the usual case, where nothing clamped.
+    __m128i outside = zero;
+    for (int g = 0; g < groups; ++g)
+        outside = _mm_or_si128(outside, _mm_add_epi32(results[g], _mm_set1_epi32(0x4000)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(outside, 15), zero)) != 0xFFFF) {
+        decode_run_clamped<FILTER>(out, bytes, groups, range, first_last, first_older);
+        return;
+    }
+    for (int g = 0; g < groups; ++g) store_group(g, results[g]);
 #else
     const int first_last = last, first_older = older;
     uint32_t outside = 0;
