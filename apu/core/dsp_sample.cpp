@@ -673,11 +673,14 @@ template <bool Plain>
     ++k;
     if (old_position < 0x4000) return true;
     // The position moves on by `pitch` a sample and reads the next group on each 0x4000 it
-    // crosses: by the span's last sample it reaches this far past this group.
+    // crosses: by the span's last sample it reaches this far past this group. (Made opaque,
+    // the samples left are not counted down on every sample for it.)
+    int samples_left = to - k;
+    asm("" : "+r"(samples_left));
     const bool moved = v.ahead_groups
                            ? take_group(v, i, s, b, k - 1, header)
                            : next_groups(v, i, s, b, k - 1, header,
-                                         (old_position & 0x3FFF) + (to - k) * pitch);
+                                         (old_position & 0x3FFF) + samples_left * pitch);
     return !moved || steady_header(v, i, s, b, k, to, header);
 }
 
