@@ -170,7 +170,7 @@ private:
     template <bool Echoed>
     int mix_settled(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
                     int header, int env, int& position, uint32_t& peak, int& output);
-    bool steady_header(const DspVoice& v, int i, const VoiceShared& s, Batch& b, int k, int to,
+    bool steady_header(const DspVoice& v, const VoiceShared& s, Batch& b, int k, int to,
                        int& header);
     bool steady_step(DspVoice& v, int i, const VoiceShared& s, Batch& b, int& k, int to,
                      int pitch, int& header, int& position);

@@ -270,16 +270,17 @@ inline void dsp_decode_brr_ahead(DspVoice& v, const uint8_t* bytes, int groups, 
     case 2: decode_run<2>(out, bytes, groups, range, last, older); break;
     default: decode_run<3>(out, bytes, groups, range, last, older); break;
     }
-    v.ahead_groups = groups;
+    v.ahead_left = 4 * groups;
 }
 
 // The next group decoded ahead, taken as dsp_decode_brr_group would have decoded it then.
 [[gnu::always_inline]] inline bool dsp_take_brr_group(DspVoice& v, int header) {
     using namespace dsp_brr_detail;
-    const int16_t* group = &v.ahead[DspVoice::kAhead - 4 * v.ahead_groups];
-    --v.ahead_groups;
+    uint64_t group;
+    std::memcpy(&group, &v.ahead[DspVoice::kAhead - v.ahead_left], sizeof group);
+    v.ahead_left -= 4;
     int16_t* out = advance_group(v);
-    std::memcpy(out, group, 4 * sizeof(int16_t));
-    std::memcpy(out + DspVoice::kHistory, group, 4 * sizeof(int16_t));
+    std::memcpy(out, &group, sizeof group);
+    std::memcpy(out + DspVoice::kHistory, &group, sizeof group);
     return left_end_block(v, header);
 }

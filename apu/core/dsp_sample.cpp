@@ -677,11 +677,11 @@ template <bool Plain>
     // the samples left are not counted down on every sample for it.)
     int samples_left = to - k;
     asm("" : "+r"(samples_left));
-    const bool moved = v.ahead_groups
+    const bool moved = v.ahead_left
                            ? take_group(v, i, s, b, k - 1, header)
                            : next_groups(v, i, s, b, k - 1, header,
                                          (old_position & 0x3FFF) + samples_left * pitch);
-    return !moved || steady_header(v, i, s, b, k, to, header);
+    return !moved || steady_header(v, s, b, k, to, header);
 }
 
 template <bool Unheard, bool Echoed>
@@ -841,11 +841,11 @@ bool Dsp::next_groups(DspVoice& v, int i, const VoiceShared& s, Batch& b, int k,
 
 // After a steady voice moved to another block: whether it stays steady there, reading the
 // new block's header for sample k (the next one) where the CPU did not store.
-bool Dsp::steady_header(const DspVoice& v, int i, const VoiceShared& s, Batch& b, int k, int to,
+bool Dsp::steady_header(const DspVoice& v, const VoiceShared& s, Batch& b, int k, int to,
                         int& header) {
     if (k >= to || (ram_log_ && ram_log_->may_hold(v.brr_addr))) return false;
     b.check(v.brr_addr);
-    header = ram_at_cycle(v.brr_addr, batch_due_ + 32 * k + dsp_ram_timing::header_tick(i));
+    header = ram_[v.brr_addr];  // no store there that the DSP has yet to see
     return (header & s.end_mask) != s.end_value;
 }
 

@@ -20,7 +20,7 @@ struct DspVoice {
     // each is taken into `decoded` when the voice gets to it. None are left between batches.
     static constexpr int kAhead = 16;
     int16_t ahead[kAhead];
-    int ahead_groups;  // how many are still to be taken
+    int ahead_left;  // samples of them still to be taken, four a group
     int kon_delay;      // samples left of the key-on start-up
     EnvelopeMode mode;
     int envelope;         // 0..0x7FF

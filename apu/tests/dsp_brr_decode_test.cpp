@@ -124,7 +124,7 @@ void check_block(std::vector<uint8_t>& ram, const Block& block, int p1, int p2, 
             ASSERT_EQ(v.brr_offset, 1);
         }
     }
-    ASSERT_EQ(v.ahead_groups, 0);  // every group decoded ahead was taken
+    ASSERT_EQ(v.ahead_left, 0);  // every group decoded ahead was taken
 }
 
 std::vector<std::array<uint8_t, 8>> data_patterns() {
