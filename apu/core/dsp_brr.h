@@ -36,6 +36,13 @@ template <int FILTER>
     return last * 2 + ((-last * 13) >> 6) - older + ((older * 3) >> 4);
 }
 
+// Where the voice's next four outputs go; the history moves on past them.
+[[gnu::always_inline]] inline int16_t* next_outputs(DspVoice& v) {
+    const int write_pos = v.write_pos;
+    v.write_pos = write_pos + 4 >= DspVoice::kHistory ? 0 : write_pos + 4;
+    return &v.decoded[write_pos];
+}
+
 // Moves the voice on by one group: to the next byte pair, or past the block after the
 // last. Returns where the group's four outputs go.
 [[gnu::always_inline]] inline int16_t* advance_group(DspVoice& v) {
@@ -44,9 +51,7 @@ template <int FILTER>
         v.brr_addr = static_cast<uint16_t>(v.brr_addr + 9);
         v.brr_offset = 1;
     }
-    const int write_pos = v.write_pos;
-    v.write_pos = write_pos + 4 >= DspVoice::kHistory ? 0 : write_pos + 4;
-    return &v.decoded[write_pos];
+    return next_outputs(v);
 }
 
 // Whether the group just decoded left a block flagged as end.
@@ -257,7 +262,8 @@ bool dsp_decode_brr_group(DspVoice& v, const uint8_t* ram, int header) {
 
 // Decodes the voice's next `groups` groups (1..4, those left in its block at most) before
 // their turn, from their byte pairs `bytes` (eight readable), for dsp_take_brr_group to take
-// one at a time. Only for the hardware's decoder.
+// one at a time. Only for the hardware's decoder. `brr_offset` moves past them at once (to 9
+// when they end the block): the voice moves to the next block when it takes the last.
 inline void dsp_decode_brr_ahead(DspVoice& v, const uint8_t* bytes, int groups, int header) {
     using namespace dsp_brr_detail;
     int16_t* out = &v.ahead[DspVoice::kAhead - 4 * groups];
@@ -271,16 +277,22 @@ inline void dsp_decode_brr_ahead(DspVoice& v, const uint8_t* bytes, int groups, 
     default: decode_run<3>(out, bytes, groups, range, last, older); break;
     }
     v.ahead_left = 4 * groups;
+    v.brr_offset += 2 * groups;
 }
 
 // The next group decoded ahead, taken as dsp_decode_brr_group would have decoded it then.
-[[gnu::always_inline]] inline bool dsp_take_brr_group(DspVoice& v, int header) {
+// True when it was the block's last: the voice is then at the next block, and the caller
+// points `brr_addr` at the loop block if the header has the end flag.
+[[gnu::always_inline]] inline bool dsp_take_brr_group(DspVoice& v) {
     using namespace dsp_brr_detail;
     uint64_t group;
     std::memcpy(&group, &v.ahead[DspVoice::kAhead - v.ahead_left], sizeof group);
-    v.ahead_left -= 4;
-    int16_t* out = advance_group(v);
+    int16_t* out = next_outputs(v);
     std::memcpy(out, &group, sizeof group);
     std::memcpy(out + DspVoice::kHistory, &group, sizeof group);
-    return left_end_block(v, header);
+    v.ahead_left -= 4;
+    if (v.ahead_left != 0 || v.brr_offset < 9) return false;
+    v.brr_addr = static_cast<uint16_t>(v.brr_addr + 9);
+    v.brr_offset = 1;
+    return true;
 }

@@ -655,8 +655,9 @@ template <bool Plain>
 // The next group of a steady voice, decoded ahead: true when the voice moved to another block.
 [[gnu::always_inline]] inline bool Dsp::take_group(DspVoice& v, int i, const VoiceShared& s,
                                                    Batch& b, int k, int header) {
-    if (dsp_take_brr_group(v, header)) left_end_group(v, i, s, b, k);
-    return v.brr_offset == 1;
+    if (!dsp_take_brr_group(v)) return false;
+    if (header & 1) left_end_group(v, i, s, b, k);
+    return true;
 }
 
 // Samples [from, to) of voice i while it sounds on one BRR block, is neither keyed nor
@@ -835,7 +836,7 @@ bool Dsp::next_groups(DspVoice& v, int i, const VoiceShared& s, Batch& b, int k,
         data = wrapped;
     }
     dsp_decode_brr_ahead(v, data, later + 1, header);
-    dsp_take_brr_group(v, header);  // not the block's last
+    dsp_take_brr_group(v);  // not the block's last
     return false;
 }
 

@@ -17,7 +17,9 @@ struct DspVoice {
     int brr_offset;     // next byte pair of the block to decode (1, 3, 5, 7)
     // Groups of the current block decoded before their turn (by a steady voice that will
     // reach them all within its batch), doubled, oldest first, ending at the array's end;
-    // each is taken into `decoded` when the voice gets to it. None are left between batches.
+    // each is taken into `decoded` when the voice gets to it. While some are left,
+    // brr_offset is already past them (9 when they end the block). None are left between
+    // batches.
     static constexpr int kAhead = 16;
     int16_t ahead[kAhead];
     int ahead_left;  // samples of them still to be taken, four a group

@@ -95,8 +95,10 @@ void check_block(std::vector<uint8_t>& ram, const Block& block, int p1, int p2, 
             dsp_decode_brr_ahead(v, bytes, ahead.groups, block.header);
             ASSERT_EQ(v.write_pos, pos);  // nothing taken yet
         }
-        const bool taken = ahead.groups && group >= ahead.from && group < ahead.from + ahead.groups;
-        const bool left = taken ? dsp_take_brr_group(v, block.header)
+        const int run_end = ahead.from + ahead.groups;
+        const bool taken = ahead.groups && group >= ahead.from && group < run_end;
+        // Taking tells whether the voice left the block, not what its header says.
+        const bool left = taken ? dsp_take_brr_group(v) && (block.header & 1)
                                 : dsp_decode_brr_group<Ideal>(v, ram.data(), block.header);
         for (int i = 0; i < 4; ++i) {
             const uint8_t byte = block.data[group * 2 + i / 2];
@@ -117,7 +119,8 @@ void check_block(std::vector<uint8_t>& ram, const Block& block, int p1, int p2, 
         if (group < 3) {
             ASSERT_FALSE(left);
             ASSERT_EQ(v.brr_addr, addr);
-            ASSERT_EQ(v.brr_offset, 3 + 2 * group);
+            // Inside a run the offset is already past it.
+            ASSERT_EQ(v.brr_offset, 1 + 2 * (taken ? run_end : group + 1));
         } else {
             ASSERT_EQ(left, (block.header & 1) != 0);  // the loop flag is the caller's
             ASSERT_EQ(v.brr_addr, static_cast<uint16_t>(addr + 9));
