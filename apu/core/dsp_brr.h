@@ -149,10 +149,10 @@ template <int FILTER>
 template <int FILTER>
 [[gnu::noinline]] void decode_run(int16_t* out, const uint8_t* bytes, int groups, int range,
                                   int last, int older) {
+    const int first_last = last, first_older = older;
 #ifdef DSP_SSE2
     // All sixteen nybbles scaled at once: each byte's high nybble, then its low one, moved to
     // the top of a 32-bit lane and shifted as scale_of says.
-    const int first_last = last, first_older = older;
     const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
     const __m128i top = _mm_set1_epi8(static_cast<char>(0xF0));
     const __m128i nybbles =
@@ -160,8 +160,9 @@ template <int FILTER>
     const __m128i zero = _mm_setzero_si128();
     const __m128i first = _mm_unpacklo_epi8(zero, nybbles);
     const __m128i second = _mm_unpackhi_epi8(zero, nybbles);
-    const Scale all_ones = scale_of(0xFFFF, range);  // the mask and shift alone
-    const __m128i mask = _mm_set1_epi32(static_cast<int>(all_ones.bits | 0xFFFF));
+    // The bits of a nybble that count (the sign alone for ranges 13..15), and the shift.
+    const Scale all_ones = scale_of(0xFFFF, range);
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(all_ones.bits));
     const __m128i shift = _mm_cvtsi32_si128(all_ones.shift);
     auto scale = [&](__m128i lane) { return _mm_sra_epi32(_mm_and_si128(lane, mask), shift); };
     const __m128i lanes0 = scale(_mm_unpacklo_epi16(zero, first));
@@ -207,7 +208,6 @@ template <int FILTER>
     }
     for (int g = 0; g < groups; ++g) store_group(g, results[g]);
 #else
-    const int first_last = last, first_older = older;
     uint32_t outside = 0;
     for (int g = 0; g < groups; ++g) {
         const Scale scale = scale_of(group_data(bytes, g), range);

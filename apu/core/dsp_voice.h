@@ -16,10 +16,10 @@ struct DspVoice {
     uint16_t brr_addr;  // start of the current BRR block
     int brr_offset;     // next byte pair of the block to decode (1, 3, 5, 7)
     // Groups of the current block decoded before their turn (by a steady voice that will
-    // reach them all within its batch), doubled, oldest first, ending at the array's end;
-    // each is taken into `decoded` when the voice gets to it. While some are left,
-    // brr_offset is already past them (9 when they end the block). None are left between
-    // batches.
+    // reach them all within its batch), in the doubled form of `decoded` but once each,
+    // oldest first, ending at the array's end; each is taken into `decoded` when the voice
+    // gets to it. While some are left, brr_offset is already past them (9 when they end the
+    // block). None are left between batches.
     static constexpr int kAhead = 16;
     int16_t ahead[kAhead];
     int ahead_left;  // samples of them still to be taken, four a group
