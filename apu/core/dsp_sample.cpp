@@ -656,7 +656,7 @@ template <bool Plain>
 [[gnu::always_inline]] inline bool Dsp::take_group(DspVoice& v, int i, const VoiceShared& s,
                                                    Batch& b, int k, int header) {
     if (!dsp_take_brr_group(v)) return false;
-    if (header & 1) left_end_group(v, i, s, b, k);
+    if (header & 1) left_end_block(v, i, s, b, k);
     return true;
 }
 
@@ -799,16 +799,26 @@ bool Dsp::next_group(DspVoice& v, int i, const VoiceShared& s, Batch& b, int k, 
                          ? ram_[at] << 8 | ram_[next]
                          : ram_at_cycle(at, due + dsp_ram_timing::header_tick(i)) << 8 |
                                ram_at_cycle(next, due + dsp_ram_timing::second_byte_tick(i));
-    if (dsp_decode_brr_group<IdealPrediction>(v, data, header)) left_end_group(v, i, s, b, k);
+    if (dsp_decode_brr_group<IdealPrediction>(v, data, header)) left_end_block(v, i, s, b, k);
     return v.brr_offset == 1;
 }
 
-// Voice i decoded the last group of an end block at sample k: on to its loop block.
-void Dsp::left_end_group(const DspVoice& v, int i, const VoiceShared& s, Batch& b, int k) {
+// Voice i decoded the last group of an end block at sample k: on to its loop block, from
+// the directory entry as RAM holds it where the CPU stored to neither byte's line.
+void Dsp::left_end_block(DspVoice& v, int i, const VoiceShared& s, Batch& b, int k) {
     const unsigned entry = (s.dir + v.source * 4u + 2) & 0xFFFF;
+    const unsigned high = (entry + 1) & 0xFFFF;
     b.check(entry);
-    b.check((entry + 1) & 0xFFFF);
-    left_end_block(i, s.dir, batch_due_ + 32 * k);
+    b.check(high);
+    const int64_t due = batch_due_ + 32 * k;
+    const int64_t at = due + dsp_ram_timing::directory_tick(i);
+    v.brr_addr = !ram_log_ || !(ram_log_->may_hold(uint16_t(entry)) | ram_log_->may_hold(uint16_t(high)))
+                     ? static_cast<uint16_t>(ram_[entry] | ram_[high] << 8)
+                     : static_cast<uint16_t>(ram_at_cycle(entry, at) | ram_at_cycle(high, at) << 8);
+    if (v.kon_delay == 0) {
+        regs_[kEndx] |= static_cast<uint8_t>(1 << i);
+        endx_set_due_[i] = due;
+    }
 }
 
 // next_group for a steady voice whose position gets `reach` past this group by its span's
@@ -934,18 +944,6 @@ void Dsp::start_up_step(int i, unsigned dir, int64_t due) {
     v.envelope = 0;
     v.hidden_envelope = 0;
     v.position = (delay & 3) ? 0x4000 : 0;
-}
-
-// The voice decoded the last group of an end block: on to the loop block.
-void Dsp::left_end_block(int i, unsigned dir, int64_t due) {
-    DspVoice& v = voices_[i];
-    const unsigned entry = (dir + v.source * 4u + 2) & 0xFFFF;
-    const int64_t at = due + dsp_ram_timing::directory_tick(i);
-    v.brr_addr = static_cast<uint16_t>(ram_at_cycle(entry, at) | ram_at_cycle(entry + 1, at) << 8);
-    if (v.kon_delay == 0) {
-        regs_[kEndx] |= static_cast<uint8_t>(1 << i);
-        endx_set_due_[i] = due;
-    }
 }
 
 template <bool Plain>
