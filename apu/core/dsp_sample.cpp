@@ -832,7 +832,9 @@ int Dsp::run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from
 }
 
 // A heard steady voice while it releases: its level drops by 8 a sample. The samples here
-// leave it above 0; the caller takes the one that silences the voice.
+// leave it above 0; the caller takes the one that silences the voice. Their end is the
+// steady span's end: a silent voice reads no more groups, and none decoded ahead may be left
+// for the key-on that starts it again.
 template <bool Echoed>
 int Dsp::run_release(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
                      int header, DspEnvelope& envelope, int& position, uint32_t& peak,
@@ -840,8 +842,9 @@ int Dsp::run_release(DspVoice& v, int i, const VoiceShared& s, Batch& b, int fro
     int level = envelope.level;
     int highest = 0, lowest = 0, output = 0;
     int k = from;
-    mix_steady<Echoed, true>(v, i, s, b, k, std::min(to, from + (level - 1) / 8), to, header,
-                             level, position, highest, lowest, output);
+    const int end = std::min(to, from + (level - 1) / 8);
+    mix_steady<Echoed, true>(v, i, s, b, k, end, end, header, level, position, highest, lowest,
+                             output);
     envelope.level = level;
     envx = (level + 8) >> 4;  // the level the last sample played at
     outx = (output >> 8) & 0xFF;
