@@ -132,7 +132,9 @@ private:
     // of samples is computed voice by voice (each voice for every sample, then the next),
     // then echo sample by sample.
     void run_samples(int64_t count);
-    static constexpr int kBatch = 512;  // samples computed voice by voice at most, 64 times n
+    // Samples computed voice by voice at most: a multiple of 64, the samples of a word of rate
+    // steps.
+    static constexpr int kBatch = 512;
     struct Batch;
     // Stores the batch's queued writes of voice `owner` (kVoices: the echo and output stage,
     // kVoices + 1: the key polling) from index `at` on that take effect up to sample k;

@@ -23,6 +23,7 @@ void DspRateClock::reset() {
         period_[rate] = static_cast<uint16_t>(period);
         step_pattern_[rate] = 0;
         if (rate != 0)
-            for (uint32_t bit = 0; bit < 64; bit += period) step_pattern_[rate] |= uint64_t(1) << bit;
+            for (uint32_t bit = 0; bit < 64; bit += period)
+                step_pattern_[rate] |= uint64_t(1) << bit;
     }
 }

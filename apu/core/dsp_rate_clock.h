@@ -43,10 +43,8 @@ public:
     // run of samples answer for all of it.
     uint64_t steps_after(unsigned rate, const Counts& at, uint32_t skipped = 0) const {
         if (rate == 0) return 0;
-        const uint32_t c = at.count[family_[rate]];
         const uint32_t group = kGroup[family_[rate]];
-        uint32_t next = c - 1;
-        if ((c & 7) == 0) next -= 8 - group;
+        const uint32_t next = stepped(at.count[family_[rate]], group);
         // The ticks from the first one to the rate's next step: the counter's bits under the
         // mask, read as groups and a place inside a group.
         const uint32_t left = next & mask_[rate];
@@ -63,11 +61,10 @@ private:
     bool fires(unsigned rate, const uint32_t* count) const {
         return (count[family_[rate]] & mask_[rate]) == 0;
     }
-    void step(int i, uint32_t group) {
-        uint32_t old = count_[i];
-        count_[i] = old - 1;
-        if ((old & 7) == 0)
-            count_[i] -= 8 - group;  // skip the unused low-bit values of a short group
+    void step(int i, uint32_t group) { count_[i] = stepped(count_[i], group); }
+    static uint32_t stepped(uint32_t count, uint32_t group) {
+        // A short group skips the unused values of the low bits.
+        return (count & 7) == 0 ? count - 1 - (8 - group) : count - 1;
     }
 
     // The same as n steps: the counter runs through `group` values of its low bits for each

@@ -581,12 +581,12 @@ template <bool Plain>
                         break;
                     }
             if (stop > k) {
-                auto steady_run = e.mode == EnvelopeMode::Release
-                                      ? (echoed ? &Dsp::run_release<true> : &Dsp::run_release<false>)
-                                  : unheard ? (echoed ? &Dsp::run_steady<true, true>
-                                                      : &Dsp::run_steady<true, false>)
-                                            : (echoed ? &Dsp::run_steady<false, true>
-                                                      : &Dsp::run_steady<false, false>);
+                auto steady_run =
+                    e.mode == EnvelopeMode::Release
+                        ? (echoed ? &Dsp::run_release<true> : &Dsp::run_release<false>)
+                    : unheard
+                        ? (echoed ? &Dsp::run_steady<true, true> : &Dsp::run_steady<true, false>)
+                        : (echoed ? &Dsp::run_steady<false, true> : &Dsp::run_steady<false, false>);
                 k = (this->*steady_run)(v, i, s, b, k, stop, block_header, e, position, peak,
                                         envx, outx, stale);
                 if (k >= to) break;
@@ -981,9 +981,10 @@ bool Dsp::mix_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int& k_
         int32_t (*sum)[4] = &b.sums[k];
         int32_t (*const last)[4] = &b.sums[stop - 1];
         auto mix_sample = [&] {
-            output = ((dsp_gauss_sum(decoded + (position >> 12),
-                                     dsp_tables::kGaussTaps[(position >> 4) & 0xFF]) >> 11) *
-                      env) >> 11;
+            // Unsigned (a position is never negative): no widening of the index.
+            const unsigned at = static_cast<unsigned>(position);
+            const dsp_tables::GaussTaps& taps = dsp_tables::kGaussTaps[(at >> 4) & 0xFF];
+            output = ((dsp_gauss_sum(decoded + (at >> 12), taps) >> 11) * env) >> 11;
             mix_into<Echoed>(*sum, output * volume_left, output * volume_right);
             highest = std::max(highest, output);
             lowest = std::min(lowest, output);
