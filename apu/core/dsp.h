@@ -195,22 +195,27 @@ private:
     bool mix_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int& k, int stop, int to,
                     int& header, int& env, int& position, int& highest, int& lowest,
                     int& output);
-    bool steady_header(const DspVoice& v, int i, const VoiceShared& s, Batch& b, int k, int to,
+    bool steady_header(const DspVoice& v, const VoiceShared& s, Batch& b, int k, int to,
                        int& header);
     bool steady_step(DspVoice& v, int i, const VoiceShared& s, Batch& b, int& k, int to,
                      int pitch, int& header, int& position);
     template <bool IdealPrediction>
     [[gnu::noinline]] bool next_group(DspVoice& v, int i, const VoiceShared& s, Batch& b, int k,
                                       int header);
+    [[gnu::noinline]] bool next_groups(DspVoice& v, int i, const VoiceShared& s, Batch& b, int k,
+                                       int header, int reach);
+    bool take_group(DspVoice& v, int i, const VoiceShared& s, Batch& b, int k, int header);
     // A voice's output from its four interpolation inputs and the envelope.
     template <bool Plain>
     int interpolate(const int16_t* in, int frac, int bit, const VoiceShared& s, int env,
                     int noise) const;
     // OUTX of a voice left stale while unheard, from what it would have been made of.
     void resolve_outx(int voice);
-    // Rare steps of a voice, out of the loop's way; `due` is the cycle of its sample.
+    // Rare steps of a voice, out of the loop's way; `due` is the cycle of its sample, k its
+    // place in the batch.
     [[gnu::noinline]] void start_up_step(int i, unsigned dir, int64_t due);
-    [[gnu::noinline]] void left_end_block(int i, unsigned dir, int64_t due);
+    [[gnu::noinline]] void left_end_block(DspVoice& v, int i, const VoiceShared& s, Batch& b,
+                                          int k);
     // Recomputes active_ from the voices' states.
     void refresh_active();
     // Plain: every echo option is at the hardware's default.

@@ -713,6 +713,14 @@ template <bool Plain>
     v.meter.output_peak = peak;
 }
 
+// The next group of a steady voice, decoded ahead: true when the voice moved to another block.
+[[gnu::always_inline]] inline bool Dsp::take_group(DspVoice& v, int i, const VoiceShared& s,
+                                                   Batch& b, int k, int header) {
+    if (!dsp_take_brr_group(v)) return false;
+    if (header & 1) left_end_block(v, i, s, b, k);
+    return true;
+}
+
 // Samples [from, to) of voice i while it sounds on one BRR block, is neither keyed nor
 // released, takes the plain interpolation and modulates nothing. Returns the sample it
 // stopped before: `to`, or the one after it moved to another block.
@@ -725,8 +733,17 @@ template <bool Plain>
     const int old_position = position;
     position = (old_position & 0x3FFF) + pitch;
     ++k;
-    return old_position < 0x4000 || !next_group<false>(v, i, s, b, k - 1, header) ||
-           steady_header(v, i, s, b, k, to, header);
+    if (old_position < 0x4000) return true;
+    // The position moves on by `pitch` a sample and reads the next group on each 0x4000 it
+    // crosses: by the span's last sample it reaches this far past this group. (Made opaque,
+    // the samples left are not counted down on every sample for it.)
+    int samples_left = to - k;
+    asm("" : "+r"(samples_left));
+    const bool moved = v.ahead_left
+                           ? take_group(v, i, s, b, k - 1, header)
+                           : next_groups(v, i, s, b, k - 1, header,
+                                         (old_position & 0x3FFF) + samples_left * pitch);
+    return !moved || steady_header(v, s, b, k, to, header);
 }
 
 template <bool Unheard, bool Echoed>
@@ -817,7 +834,9 @@ int Dsp::run_steady(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from
 }
 
 // A heard steady voice while it releases: its level drops by 8 a sample. The samples here
-// leave it above 0; the caller takes the one that silences the voice.
+// leave it above 0; the caller takes the one that silences the voice. Their end is the
+// steady span's end: a silent voice reads no more groups, and none decoded ahead may be left
+// for the key-on that starts it again.
 template <bool Echoed>
 int Dsp::run_release(DspVoice& v, int i, const VoiceShared& s, Batch& b, int from, int to,
                      int header, DspEnvelope& envelope, int& position, uint32_t& peak,
@@ -825,8 +844,9 @@ int Dsp::run_release(DspVoice& v, int i, const VoiceShared& s, Batch& b, int fro
     int level = envelope.level;
     int highest = 0, lowest = 0, output = 0;
     int k = from;
-    mix_steady<Echoed, true>(v, i, s, b, k, std::min(to, from + (level - 1) / 8), to, header,
-                             level, position, highest, lowest, output);
+    const int end = std::min(to, from + (level - 1) / 8);
+    mix_steady<Echoed, true>(v, i, s, b, k, end, end, header, level, position, highest, lowest,
+                             output);
     envelope.level = level;
     envx = (level + 8) >> 4;  // the level the last sample played at
     outx = (output >> 8) & 0xFF;
@@ -881,22 +901,61 @@ bool Dsp::next_group(DspVoice& v, int i, const VoiceShared& s, Batch& b, int k, 
                          ? ram_[at] << 8 | ram_[next]
                          : ram_at_cycle(at, due + dsp_ram_timing::header_tick(i)) << 8 |
                                ram_at_cycle(next, due + dsp_ram_timing::second_byte_tick(i));
-    if (dsp_decode_brr_group<IdealPrediction>(v, data, header)) {
-        const unsigned entry = (s.dir + v.source * 4u + 2) & 0xFFFF;
-        b.check(entry);
-        b.check((entry + 1) & 0xFFFF);
-        left_end_block(i, s.dir, due);
-    }
+    if (dsp_decode_brr_group<IdealPrediction>(v, data, header)) left_end_block(v, i, s, b, k);
     return v.brr_offset == 1;
+}
+
+// Voice i decoded the last group of an end block at sample k: on to its loop block, from
+// the directory entry as RAM holds it where the CPU stored to neither byte's line.
+void Dsp::left_end_block(DspVoice& v, int i, const VoiceShared& s, Batch& b, int k) {
+    const unsigned entry = (s.dir + v.source * 4u + 2) & 0xFFFF;
+    const unsigned high = (entry + 1) & 0xFFFF;
+    b.check(entry);
+    b.check(high);
+    const int64_t due = batch_due_ + 32 * k;
+    const int64_t at = due + dsp_ram_timing::directory_tick(i);
+    v.brr_addr = ram16_at_cycle(entry, at);
+    if (v.kon_delay == 0) {
+        regs_[kEndx] |= static_cast<uint8_t>(1 << i);
+        endx_set_due_[i] = due;
+    }
+}
+
+// next_group for a steady voice whose position gets `reach` past this group by its span's
+// end. The groups after this one in the block that the voice reads within the span are
+// decoded now, in one run with this one, and taken one by one as the voice gets to them:
+// where neither the CPU stored to their bytes nor the echo stage may before the batch's end
+// (as next_group would see it at each of them).
+bool Dsp::next_groups(DspVoice& v, int i, const VoiceShared& s, Batch& b, int k, int header,
+                      int reach) {
+    const int later = std::min((7 - v.brr_offset) >> 1, reach >> 14);
+    const unsigned at = (v.brr_addr + v.brr_offset) & 0xFFFF;
+    const unsigned bytes = 2 * (later + 1);
+    const unsigned last_byte = (at + bytes - 1) & 0xFFFF;  // in the line of `at` or the next
+    if (later == 0 || ram_may_differ(at) || ram_may_differ(last_byte))
+        return next_group<false>(v, i, s, b, k, header);
+    // Whether the bytes and the ring overlap, as the groups' own checks would find.
+    if (b.guard && (((at - b.ring_start) & 0xFFFF) < b.ring_length ||
+                    ((b.ring_start - at) & 0xFFFF) < bytes))
+        b.echo_hit = true;
+    uint8_t wrapped[8];
+    const uint8_t* data = ram_ + at;
+    if (at > 0x10000 - sizeof wrapped) {
+        for (unsigned n = 0; n < sizeof wrapped; ++n) wrapped[n] = ram_[(at + n) & 0xFFFF];
+        data = wrapped;
+    }
+    dsp_decode_brr_ahead(v, data, later + 1, header);
+    dsp_take_brr_group(v);  // not the block's last
+    return false;
 }
 
 // After a steady voice moved to another block: whether it stays steady there, reading the
 // new block's header for sample k (the next one) where the CPU did not store.
-bool Dsp::steady_header(const DspVoice& v, int /*voice*/, const VoiceShared& s, Batch& b, int k, int to,
+bool Dsp::steady_header(const DspVoice& v, const VoiceShared& s, Batch& b, int k, int to,
                         int& header) {
     if (k >= to || ram_may_differ(v.brr_addr)) return false;
     b.check(v.brr_addr);
-    header = ram_[v.brr_addr];  // no store there it must not see
+    header = ram_[v.brr_addr];  // no store there that the DSP has yet to see
     return (header & s.end_mask) != s.end_value;
 }
 
@@ -1007,18 +1066,6 @@ void Dsp::start_up_step(int i, unsigned dir, int64_t due) {
     v.envelope = 0;
     v.hidden_envelope = 0;
     v.position = (delay & 3) ? 0x4000 : 0;
-}
-
-// The voice decoded the last group of an end block: on to the loop block.
-void Dsp::left_end_block(int i, unsigned dir, int64_t due) {
-    DspVoice& v = voices_[i];
-    const unsigned entry = (dir + v.source * 4u + 2) & 0xFFFF;
-    const int64_t at = due + dsp_ram_timing::directory_tick(i);
-    v.brr_addr = ram16_at_cycle(entry, at);
-    if (v.kon_delay == 0) {
-        regs_[kEndx] |= static_cast<uint8_t>(1 << i);
-        endx_set_due_[i] = due;
-    }
 }
 
 template <bool Plain>

@@ -15,6 +15,14 @@ struct DspVoice {
     int position;       // pitch position: 0x1000 per decoded sample; 0x4000 and up asks for more
     uint16_t brr_addr;  // start of the current BRR block
     int brr_offset;     // next byte pair of the block to decode (1, 3, 5, 7)
+    // Groups of the current block decoded before their turn (by a steady voice that will
+    // reach them all within its batch), in the doubled form of `decoded` but once each,
+    // oldest first, ending at the array's end; each is taken into `decoded` when the voice
+    // gets to it. While some are left, brr_offset is already past them (9 when they end the
+    // block). None are left between batches.
+    static constexpr int kAhead = 16;
+    int16_t ahead[kAhead];
+    int ahead_left;  // samples of them still to be taken, four a group
     int kon_delay;      // samples left of the key-on start-up
     EnvelopeMode mode;
     int envelope;         // 0..0x7FF

@@ -65,9 +65,15 @@ void set_history(DspVoice& v, int p1, int p2) {
     }
 }
 
+// Groups of a block decoded in one run before their turn, from group `from` on.
+struct Ahead {
+    int from = 0;
+    int groups = 0;  // none
+};
+
 template <bool Ideal>
 void check_block(std::vector<uint8_t>& ram, const Block& block, int p1, int p2, uint16_t addr,
-                 int write_pos) {
+                 int write_pos, Ahead ahead = {}) {
     ram[addr] = static_cast<uint8_t>(block.header);
     for (int k = 0; k < 8; ++k) ram[static_cast<uint16_t>(addr + 1 + k)] = block.data[k];
 
@@ -82,7 +88,18 @@ void check_block(std::vector<uint8_t>& ram, const Block& block, int p1, int p2, 
     const int range = block.header >> 4, filter = (block.header >> 2) & 3;
     int pos = write_pos;
     for (int group = 0; group < 4; ++group) {
-        const bool left = dsp_decode_brr_group<Ideal>(v, ram.data(), block.header);
+        if (ahead.groups && group == ahead.from) {
+            uint8_t bytes[8];  // the run's byte pairs, then whatever follows them
+            for (int n = 0; n < 8; ++n)
+                bytes[n] = ram[static_cast<uint16_t>(v.brr_addr + v.brr_offset + n)];
+            dsp_decode_brr_ahead(v, bytes, ahead.groups, block.header);
+            ASSERT_EQ(v.write_pos, pos);  // nothing taken yet
+        }
+        const int run_end = ahead.from + ahead.groups;
+        const bool taken = ahead.groups && group >= ahead.from && group < run_end;
+        // Taking tells whether the voice left the block, not what its header says.
+        const bool left = taken ? dsp_take_brr_group(v) && (block.header & 1)
+                                : dsp_decode_brr_group<Ideal>(v, ram.data(), block.header);
         for (int i = 0; i < 4; ++i) {
             const uint8_t byte = block.data[group * 2 + i / 2];
             const int nybble = static_cast<int8_t>(i % 2 ? byte << 4 : byte) >> 4;
@@ -102,13 +119,15 @@ void check_block(std::vector<uint8_t>& ram, const Block& block, int p1, int p2, 
         if (group < 3) {
             ASSERT_FALSE(left);
             ASSERT_EQ(v.brr_addr, addr);
-            ASSERT_EQ(v.brr_offset, 3 + 2 * group);
+            // Inside a run the offset is already past it.
+            ASSERT_EQ(v.brr_offset, 1 + 2 * (taken ? run_end : group + 1));
         } else {
             ASSERT_EQ(left, (block.header & 1) != 0);  // the loop flag is the caller's
             ASSERT_EQ(v.brr_addr, static_cast<uint16_t>(addr + 9));
             ASSERT_EQ(v.brr_offset, 1);
         }
     }
+    ASSERT_EQ(v.ahead_left, 0);  // every group decoded ahead was taken
 }
 
 std::vector<std::array<uint8_t, 8>> data_patterns() {
@@ -133,7 +152,7 @@ std::vector<std::array<uint8_t, 8>> data_patterns() {
     return patterns;
 }
 
-template <bool Ideal>
+template <bool Ideal, bool InRuns = false>
 void check_all_blocks() {
     // 15-bit histories: both edges, next to them, around zero and in between.
     const int kHistories[] = {-16384, -16383, -12345, -1, 0, 1, 9999, 16382, 16383};
@@ -149,13 +168,22 @@ void check_all_blocks() {
                     for (int p2 : kHistories) {
                         const int flags = n & 3;  // end and loop in every combination
                         const Block block{range << 4 | filter << 2 | flags, patterns[p]};
-                        check_block<Ideal>(ram, block, p1, p2, kAddresses[n % 3], (n / 3 % 3) * 4);
+                        // In runs: every start and length, the rest group by group.
+                        Ahead ahead;
+                        if (InRuns) {
+                            ahead.from = n % 4;
+                            ahead.groups = 1 + n / 4 % (4 - ahead.from);
+                        }
+                        check_block<Ideal>(ram, block, p1, p2, kAddresses[n % 3], (n / 3 % 3) * 4,
+                                           ahead);
                         if (testing::Test::HasFatalFailure()) return;
                         ++n;
                     }
 }
 
 TEST(DspBrrDecode, MatchesTheChipForEveryRangeFilterAndHistory) { check_all_blocks<false>(); }
+
+TEST(DspBrrDecode, GroupsDecodedAheadInRunsMatchTheChip) { check_all_blocks<false, true>(); }
 
 TEST(DspBrrDecode, IdealPredictionUsesNominalCoefficients) { check_all_blocks<true>(); }
 

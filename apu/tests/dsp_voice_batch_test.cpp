@@ -99,6 +99,33 @@ std::vector<uint8_t> endx_beside_a_set_flag_image() {
     return b.build();
 }
 
+// A voice keyed off, left to release to silence with no register access until long after,
+// then keyed on again; over and over, at varying points of its sample, so its release ends
+// in every place of a block. With `pitch` from a table of cases.
+std::vector<uint8_t> release_then_key_on_image(uint8_t pitch_high, uint8_t pitch_low) {
+    SpcImageBuilder b;
+    b.preset(kDir, 0x20)
+        .directory_entry(0x20, 0, 0x3000, 0x3000)
+        .put(0x3000, make_brr(6, 13, {9, 10, 11}, 3))
+        .preset(kPitchL, pitch_low)
+        .preset(kPitchH, pitch_high)
+        .preset(kVolL, 0x50)
+        .preset(kVolR, 0x30)
+        .preset(kGain, 0x7F)
+        .preset(kMvolL, 0x7F)
+        .preset(kMvolR, 0x7F)
+        .preset(kFlg, kFlgEchoOff);
+    for (int i = 0; i < 24; ++i)
+        b.write(kKon, 0x01)
+            .wait_ms(3 + i % 5)
+            .wait_cycles(2 + 37 * i % 160)
+            .write(kKoff, 0x01)
+            .wait_cycles(100)  // long enough for a poll to see it
+            .write(kKoff, 0x00)
+            .wait_ms(12);  // the release takes 8 ms
+    return b.build();
+}
+
 std::vector<int16_t> render_in_steps(const std::vector<uint8_t>& image, bool reference,
                                      size_t frames, size_t step) {
     SnesApu apu;
@@ -151,5 +178,28 @@ TEST(DspVoiceBatch, EndxPollSeesEachEndWhereverRenderingIsSliced) {
         }
         EXPECT_GT(changes, 20u) << c.name << ": the program must keep changing the volume";
         EXPECT_EQ(by_sample, at_once) << c.name;
+    }
+}
+
+TEST(DspVoiceBatch, VoiceKeyedOnAfterReleasingToSilenceStartsItsSampleAfresh) {
+    const struct {
+        uint8_t high, low;
+    } pitches[] = {{0x0C, 0x00}, {0x10, 0x00}, {0x23, 0x45}, {0x3F, 0xFF}};
+    for (const auto& p : pitches) {
+        const std::vector<uint8_t> image = release_then_key_on_image(p.high, p.low);
+        const size_t frames = 16000;
+        for (bool reference : {false, true}) {
+            const std::vector<int16_t> by_sample = render_in_steps(image, reference, frames, 1);
+            const std::vector<int16_t> at_once = render_in_steps(image, reference, frames, frames);
+            size_t loud = 0, silent = 0;
+            for (int16_t s : by_sample) {
+                loud += s > 1000 || s < -1000;
+                silent += s == 0;
+            }
+            EXPECT_GT(loud, frames / 4) << "the fixture must sound";
+            EXPECT_GT(silent, frames / 4) << "and fall silent between notes";
+            EXPECT_EQ(by_sample, at_once)
+                << "pitch " << (p.high << 8 | p.low) << (reference ? " reference" : " hardware");
+        }
     }
 }
