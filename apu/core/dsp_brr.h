@@ -59,23 +59,38 @@ inline bool left_end_block(const DspVoice& v, int header) {
     return (header & 1) && v.brr_offset == 1;
 }
 
-// Four outputs of filter FILTER where one leaves the 15-bit range: each is clamped to 16
-// bits and its doubled value wraps, as the chip's adders do. Rare, so kept out of the way.
+// The byte pair of group g of a run (see decode_run), the first byte in the high half.
+inline int group_data(const uint8_t* bytes, int g) { return bytes[2 * g] << 8 | bytes[2 * g + 1]; }
+
+// A run of `groups` groups of one block, decoded as the chip does sample by sample: each
+// output clamped to 16 bits, its doubled value wrapping, as the chip's adders do. For the
+// rare runs where an output leaves the 15-bit range, so kept out of the way.
+template <int FILTER>
+[[gnu::noinline, gnu::cold]] void decode_run_clamped(int16_t* out, const uint8_t* bytes,
+                                                     int groups, int range, int last, int older) {
+    for (int g = 0; g < groups; ++g) {
+        const Scale scale = scale_of(group_data(bytes, g), range);
+        for (int i = 0; i < 4; ++i) {
+            const int16_t stored =
+                static_cast<int16_t>(clamp16(scaled(scale, i) + predict<FILTER>(last, older)) * 2);
+            out[4 * g + i] = stored;
+            older = last;
+            last = stored >> 1;
+        }
+    }
+}
+
+// Four outputs of filter FILTER where one leaves the 15-bit range, made as a run of one
+// group would make them, and kept twice over in the history.
 template <int FILTER>
 [[gnu::noinline, gnu::cold]] bool decode_group_clamped(DspVoice& v, int data, int header) {
     constexpr int kHistory = DspVoice::kHistory;
     // The voice has already moved on past this group.
     int16_t* out = &v.decoded[v.write_pos == 0 ? kHistory - 4 : v.write_pos - 4];
-    const Scale scale = scale_of(data, header >> 4);
-    int last = out[kHistory - 1] >> 1;
-    int older = out[kHistory - 2] >> 1;
-    for (int i = 0; i < 4; ++i) {
-        const int16_t stored =
-            static_cast<int16_t>(clamp16(scaled(scale, i) + predict<FILTER>(last, older)) * 2);
-        out[i] = out[i + kHistory] = stored;
-        older = last;
-        last = stored >> 1;
-    }
+    const uint8_t bytes[2] = {static_cast<uint8_t>(data >> 8), static_cast<uint8_t>(data)};
+    decode_run_clamped<FILTER>(out, bytes, 1, header >> 4, out[kHistory - 1] >> 1,
+                               out[kHistory - 2] >> 1);
+    std::memcpy(out + kHistory, out, 4 * sizeof *out);
     return left_end_block(v, header);
 }
 
@@ -121,26 +136,6 @@ template <int FILTER>
     }
     if (outside & ~0x7FFFu) return decode_group_clamped<FILTER>(v, data, header);
     return left_end_block(v, header);
-}
-
-// The byte pair of group g of a run (see decode_run), the first byte in the high half.
-inline int group_data(const uint8_t* bytes, int g) { return bytes[2 * g] << 8 | bytes[2 * g + 1]; }
-
-// A run of `groups` groups of one block, decoded as the chip does sample by sample; for the
-// rare runs where an output leaves the 15-bit range.
-template <int FILTER>
-[[gnu::noinline, gnu::cold]] void decode_run_clamped(int16_t* out, const uint8_t* bytes,
-                                                     int groups, int range, int last, int older) {
-    for (int g = 0; g < groups; ++g) {
-        const Scale scale = scale_of(group_data(bytes, g), range);
-        for (int i = 0; i < 4; ++i) {
-            const int16_t stored =
-                static_cast<int16_t>(clamp16(scaled(scale, i) + predict<FILTER>(last, older)) * 2);
-            out[4 * g + i] = stored;
-            older = last;
-            last = stored >> 1;
-        }
-    }
 }
 
 // `groups` groups (1..4) of one block in a row, as decode_group makes them: from their byte
